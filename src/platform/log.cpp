@@ -35,8 +35,12 @@ void write(LogLevel level, std::string_view text) {
     }
 }
 
-void info(std::string_view text) { write(LogLevel::Info, text); }
-void error(std::string_view text) { write(LogLevel::Error, text); }
+void info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void openFile(const std::filesystem::path& path) {
     LogState& s = state();
@@ -45,7 +49,9 @@ void openFile(const std::filesystem::path& path) {
     if (!path.empty()) s.file.open(path, std::ios::app);
 }
 
-void closeFile() { openFile({}); }
+void closeFile() {
+    openFile({});
+}
 
 void setEchoToStderr(bool echo) {
     LogState& s = state();

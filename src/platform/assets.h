@@ -1,0 +1,55 @@
+#pragma once
+// The assets folder: sprites (SVG and PNG) and sound clips, addressed by their path relative
+// to the folder. A sprite's name is its file stem; two assets may share a name.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct Sprite {
+    std::string name;            // file stem
+    std::string path;            // relative to the assets folder
+    std::filesystem::path file;  // absolute
+    int width = 0, height = 0;   // native pixel size
+    float pixelsPerUnit = 100;   // world units for sprite renderers
+};
+
+struct AudioClip {
+    std::string name;
+    std::string path;
+    std::filesystem::path file;
+    double duration = 0;  // seconds
+};
+
+class Assets {
+  public:
+    explicit Assets(std::filesystem::path root);
+    const std::filesystem::path& root() const { return root_; }
+
+    // Null with `error` set when the path is unsafe, missing or unreadable.
+    const Sprite* sprite(std::string_view relativePath, std::string* error = nullptr);
+    const AudioClip* clip(std::string_view relativePath, std::string* error = nullptr);
+    // A sprite by name alone (the first asset with that stem under sprites/), as the game's
+    // "load a sprite from built-in resources by name" needs.
+    const Sprite* spriteNamed(std::string_view name);
+
+    // The absolute file for a relative path that stays inside the folder, or nothing.
+    std::optional<std::filesystem::path> resolve(std::string_view relativePath,
+                                                 std::string* error = nullptr) const;
+
+  private:
+    std::filesystem::path root_;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+};
+
+// Native pixel sizes read from file headers, so that no renderer is needed to lay out.
+bool readSvgSize(const std::filesystem::path& file, int& width, int& height);
+bool readPngSize(const std::filesystem::path& file, int& width, int& height);
+bool readWavDuration(const std::filesystem::path& file, double& seconds);
+
+}  // namespace platform

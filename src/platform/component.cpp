@@ -1,0 +1,46 @@
+#include "platform/component.h"
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/field_reader.h"
+
+namespace platform {
+
+void Component::readFields(FieldReader&) {}
+
+Engine& Component::engine() const {
+    return object_ ? object_->engine() : Engine::current();
+}
+
+std::string_view Component::typeName() const {
+    return type_ ? std::string_view(type_->name) : "Component";
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (object_) engine().onComponentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
+
+SequenceHandle Component::startSequence(Sequence sequence) {
+    return engine().sequences().start(*this, std::move(sequence));
+}
+
+void Component::stopSequence(SequenceHandle handle) {
+    engine().sequences().stop(handle);
+}
+
+void Component::stopAllSequences() {
+    engine().sequences().stopOwnedBy(this);
+}
+
+void Component::invoke(std::string_view operation, double seconds) {
+    Engine& e = engine();
+    e.delayedCalls().add(*this, std::string(operation), e.time() + seconds, e.frameCount());
+}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// The base of every component: lifecycle hooks that the engine calls, timed sequences, delayed
+// calls of named operations, and scene-data fields.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/sequence.h"
+
+namespace platform {
+
+class Engine;
+class FieldReader;
+class GameObject;
+struct ComponentType;
+
+class Component {
+  public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // Lifecycle, in the engine's order: awake once when the object is first active; on-enable
+    // each time it becomes active and enabled; start once before the first update; update every
+    // frame while active and enabled; on-disable and on-destroy when they happen.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Reads this component's own fields from scene data.
+    virtual void readFields(FieldReader& fields);
+
+    GameObject* gameObject() const { return object_; }
+    Engine& engine() const;
+    const ComponentType* type() const { return type_; }
+    std::string_view typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <typename T>
+    T* getComponent() const;
+
+    SequenceHandle startSequence(Sequence sequence);
+    void stopSequence(SequenceHandle handle);
+    void stopAllSequences();
+    // Calls the named operation of this component after `seconds` of game time.
+    void invoke(std::string_view operation, double seconds);
+
+    Lifetime& lifetime() { return lifetime_; }
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    Lifetime lifetime_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // on-enable ran and on-disable has not
+    bool destroyPending_ = false;
+};
+
+}  // namespace platform
+
+#include "platform/game_object.h"
+
+namespace platform {
+template <typename T>
+T* Component::getComponent() const {
+    return object_ ? object_->getComponent<T>() : nullptr;
+}
+}  // namespace platform

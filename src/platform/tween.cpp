@@ -1,0 +1,69 @@
+#include "platform/tween.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+
+namespace platform {
+
+Vec3 Tweens::read(const GameObject& target, TweenProperty property) {
+    switch (property) {
+        case TweenProperty::WorldPosition:
+            return target.worldPosition();
+        case TweenProperty::LocalPosition:
+            return target.localPosition();
+        case TweenProperty::Scale:
+            return target.localScale();
+    }
+    return {};
+}
+
+void Tweens::apply(GameObject& target, TweenProperty property, Vec3 value) {
+    switch (property) {
+        case TweenProperty::WorldPosition:
+            target.setWorldPosition(value);
+            break;
+        case TweenProperty::LocalPosition:
+            target.setLocalPosition(value);
+            break;
+        case TweenProperty::Scale:
+            target.setLocalScale(value);
+            break;
+    }
+}
+
+TweenHandle Tweens::start(GameObject& target, TweenProperty property, Vec3 to, float duration,
+                          Ease ease) {
+    if (duration <= 0) {
+        apply(target, property, to);
+        return {};
+    }
+    const uint64_t id = nextId_++;
+    tweens_.push_back({id, Handle<GameObject>(&target), property, read(target, property), to,
+                       duration, 0, ease, frame_});
+    return {id};
+}
+
+void Tweens::kill(TweenHandle handle) {
+    std::erase_if(tweens_, [&](const Tween& t) { return t.id == handle.id; });
+}
+
+bool Tweens::isRunning(TweenHandle handle) const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](const Tween& t) { return t.id == handle.id; });
+}
+
+void Tweens::advance(float deltaSeconds, uint64_t frame) {
+    frame_ = frame;
+    for (Tween& t : tweens_) {
+        GameObject* target = t.target.get();
+        if (!target || t.startFrame >= frame) continue;
+        t.elapsed = std::min(t.duration, t.elapsed + deltaSeconds);
+        const float progress = applyEase(t.ease, t.elapsed / t.duration);
+        apply(*target, t.property, t.elapsed >= t.duration ? t.to : lerp(t.from, t.to, progress));
+    }
+    std::erase_if(tweens_,
+                  [](const Tween& t) { return !t.target.present() || t.elapsed >= t.duration; });
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+// Tweens move an object to a world or local position, or scale it, over a duration. They refer
+// to their target weakly and drop out when it dies. Several tweens on one target all run.
+#include <cstdint>
+#include <vector>
+
+#include "platform/easing.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+
+namespace platform {
+
+class GameObject;
+
+enum class TweenProperty { WorldPosition, LocalPosition, Scale };
+
+struct TweenHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+class Tweens {
+  public:
+    // A duration of 0 takes effect within the call.
+    TweenHandle start(GameObject& target, TweenProperty property, Vec3 to, float duration,
+                      Ease ease = Ease::OutQuad);
+    TweenHandle moveWorld(GameObject& t, Vec3 to, float d, Ease e = Ease::OutQuad) {
+        return start(t, TweenProperty::WorldPosition, to, d, e);
+    }
+    TweenHandle moveLocal(GameObject& t, Vec3 to, float d, Ease e = Ease::OutQuad) {
+        return start(t, TweenProperty::LocalPosition, to, d, e);
+    }
+    TweenHandle scale(GameObject& t, Vec3 to, float d, Ease e = Ease::OutQuad) {
+        return start(t, TweenProperty::Scale, to, d, e);
+    }
+    void kill(TweenHandle handle);
+    bool isRunning(TweenHandle handle) const;
+    size_t count() const { return tweens_.size(); }
+
+    // Advances every tween started before this frame.
+    void advance(float deltaSeconds, uint64_t frame);
+    void setFrame(uint64_t frame) { frame_ = frame; }
+
+  private:
+    struct Tween {
+        uint64_t id;
+        Handle<GameObject> target;
+        TweenProperty property;
+        Vec3 from, to;
+        float duration, elapsed = 0;
+        Ease ease;
+        uint64_t startFrame;
+    };
+    static void apply(GameObject& target, TweenProperty property, Vec3 value);
+    static Vec3 read(const GameObject& target, TweenProperty property);
+
+    std::vector<Tween> tweens_;
+    uint64_t nextId_ = 1;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace platform

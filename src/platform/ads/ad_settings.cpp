@@ -212,7 +212,7 @@ AdSettings defaultSettings() {
     s.seed = 1;
     s.initializeLatency = 0.2;
     s.adapters["sim.MediationPartner"] = {AdapterState::NotReady, "Adapter not ready.", 0};
-    s.adapters["sim.SimulatedNetwork"] = {AdapterState::Ready, "Ready.", 12};
+    s.adapters["sim.SimulatedNetwork"] = {AdapterState::Ready, "Ready.", 0};
 
     FormatSettings& appOpen = s.format(AdFormat::AppOpen);
     appOpen.latencyMin = 0.3;

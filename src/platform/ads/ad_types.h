@@ -64,6 +64,7 @@ struct AdapterStatus {
     AdapterState initializationState = AdapterState::NotReady;
     std::string description;
     int latencyMillis = 0;
+    friend bool operator==(const AdapterStatus&, const AdapterStatus&) = default;
 };
 
 // Adapter name -> status, in name order.

@@ -1,0 +1,119 @@
+// Reading the ad network settings: the shipped file, partial files, and clear errors that name
+// the JSON pointer of what is wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ads/mobile_ads.h"
+#include "platform/log.h"
+
+namespace ads = platform::ads;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AdSettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ads::resetForTesting();
+        platform::log::setEchoToStderr(false);
+        platform::log::clear();
+        dir = fs::temp_directory_path() /
+              ("ads_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        ads::resetForTesting();
+    }
+    fs::path write(const std::string& text) {
+        const fs::path path = dir / "ads.json";
+        std::ofstream(path) << text;
+        return path;
+    }
+    fs::path dir;
+};
+
+TEST_F(AdSettingsTest, ShippedFileMatchesTheBuiltInDefaults) {
+    ASSERT_TRUE(ads::loadSettings(fs::path(SHAADI_ASSETS) / "ads.json"));
+    EXPECT_EQ(ads::currentSettings(), ads::defaultSettings());
+    EXPECT_EQ(platform::log::lineCount(), 0u);
+}
+
+TEST_F(AdSettingsTest, PartialFileKeepsDefaultsForWhatItLeavesOut) {
+    const auto result = ads::parseSettings(R"({
+        "seed": 42,
+        "formats": {"rewarded": {"fillRate": 0.25, "latency": [1, 2],
+                                 "reward": {"type": "gems", "amount": 3}, "watchSeconds": 8}},
+        "faults": {"rewardTwice": true},
+        "units": {"shaadi/prod/rewarded": "rewarded"}
+    })");
+    ASSERT_TRUE(result.settings) << result.error;
+    const ads::AdSettings& s = *result.settings;
+    const ads::FormatSettings& rewarded = s.format(ads::AdFormat::Rewarded);
+    EXPECT_EQ(s.seed, 42u);
+    EXPECT_DOUBLE_EQ(rewarded.fillRate, 0.25);
+    EXPECT_DOUBLE_EQ(rewarded.latencyMin, 1);
+    EXPECT_DOUBLE_EQ(rewarded.latencyMax, 2);
+    EXPECT_EQ(rewarded.rewardType, "gems");
+    EXPECT_DOUBLE_EQ(rewarded.rewardAmount, 3);
+    EXPECT_TRUE(rewarded.grantsReward);
+    EXPECT_DOUBLE_EQ(rewarded.watchSeconds, 8);
+    EXPECT_TRUE(s.faults.rewardTwice);
+    EXPECT_FALSE(s.faults.rewardNever);
+    EXPECT_EQ(s.units.at("shaadi/prod/rewarded"), ads::AdFormat::Rewarded);
+    EXPECT_EQ(s.format(ads::AdFormat::Banner),
+              ads::defaultSettings().format(ads::AdFormat::Banner));
+}
+
+TEST_F(AdSettingsTest, BadValuesAreNamedByTheirPointer) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"[1, 2]", "/: must be an object"},
+        {R"({"sed": 1})", "/sed: unknown key"},
+        {R"({"seed": -3})", "/seed: must be a whole number"},
+        {R"({"formats": {"popup": {}}})", "/formats/popup: unknown format"},
+        {R"({"formats": {"banner": {"fillRate": 1.5}}})",
+         "/formats/banner/fillRate: must be a number from 0 to 1"},
+        {R"({"formats": {"banner": {"fillRate": "all"}}})",
+         "/formats/banner/fillRate: must be a number"},
+        {R"({"formats": {"interstitial": {"latency": [2, 1]}}})",
+         "/formats/interstitial/latency: max must not be below min"},
+        {R"({"formats": {"interstitial": {"latency": 1}}})",
+         "/formats/interstitial/latency: must be [min, max]"},
+        {R"({"formats": {"interstitial": {"reward": {"amount": 1}}}})",
+         "/formats/interstitial/reward: only rewarded formats"},
+        {R"({"formats": {"rewarded": {"paid": {"value": 1.5}}}})",
+         "/formats/rewarded/paid/value: must be a whole number"},
+        {R"({"faults": {"rewardTwice": "yes"}})", "/faults/rewardTwice: must be true or false"},
+        {R"({"units": {"x": "popup"}})", "/units/x: unknown format"},
+        {R"({"adapters": {"x": "maybe"}})", "/adapters/x: must be \"ready\" or \"not-ready\""},
+        {R"({"seed": 1,)", "not valid JSON"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        const auto result = ads::parseSettings(text);
+        EXPECT_FALSE(result.settings);
+        EXPECT_NE(result.error.find(expected), std::string::npos) << result.error;
+    }
+}
+
+TEST_F(AdSettingsTest, BrokenOrMissingFileLogsOneLineAndFallsBackToDefaults) {
+    for (const fs::path& path :
+         {write(R"({"formats": {"banner": {"fillRate": 2}}})"), dir / "missing.json"}) {
+        SCOPED_TRACE(path.string());
+        ads::AdSettings odd = ads::defaultSettings();
+        odd.seed = 99;
+        ads::setSettings(odd);
+        platform::log::clear();
+        EXPECT_FALSE(ads::loadSettings(path));
+        EXPECT_EQ(ads::currentSettings(), ads::defaultSettings());
+        const auto lines = platform::log::lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, platform::LogLevel::Error);
+        EXPECT_NE(lines[0].text.find(path.string()), std::string::npos) << lines[0].text;
+    }
+}
+
+}  // namespace

@@ -99,7 +99,7 @@ struct OpenFailure {
         // The integrity check answers in several lines; the log line must stay one line.
         std::replace(text.begin(), text.end(), '\n', ' ');
         why = std::move(text);
-        int code = db ? sqlite3_errcode(db) : SQLITE_OK;
+        int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
         busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     }
 };

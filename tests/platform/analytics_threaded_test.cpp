@@ -1,0 +1,65 @@
+// The analytics dependency check completes on another thread, and events logged from several
+// threads at once all reach the JSON Lines file whole.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/analytics/analytics.h"
+
+namespace analytics = platform::analytics;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(AnalyticsThreads, DependencyCheckCompletesOffTheCallingThreadWithItsStatus) {
+    analytics::resetForTesting();
+    analytics::setDependencyCheckResult(analytics::DependencyStatus::UnavailableMissing,
+                                        std::chrono::milliseconds(1));
+    std::atomic<bool> done{false};
+    std::atomic<bool> onCaller{true};
+    std::string name;  // written by the check's thread, read after the join below
+    const auto caller = std::this_thread::get_id();
+    analytics::checkAndFixDependenciesAsync([&](analytics::DependencyStatus status) {
+        name = analytics::dependencyStatusName(status);
+        onCaller = std::this_thread::get_id() == caller;
+        done = true;
+    });
+    analytics::waitForDependencyChecksForTesting();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(onCaller);
+    EXPECT_EQ(name, "UnavailableMissing");
+}
+
+TEST(AnalyticsThreads, EventsFromManyThreadsAreAllAppendedWhole) {
+    analytics::resetForTesting();
+    const fs::path dir = fs::temp_directory_path() / "analytics_threads_test";
+    fs::remove_all(dir);
+    analytics::setDataDir(dir);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 50; ++i) {
+                analytics::logEvent("Gameplay", "Thread" + std::to_string(t), std::to_string(i));
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    std::ifstream file(dir / "analytics.jsonl");
+    int lines = 0;
+    for (std::string line; std::getline(file, line); ++lines) {
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    }
+    EXPECT_EQ(lines, 200);
+    EXPECT_EQ(analytics::handedEvents().size(), 200u);
+    analytics::resetForTesting();
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,4 +1,11 @@
-// Registers every game component type with the scene loader, so that scene data can name them.
+#include "app/game_components.h"
+
+#include "platform/component_registry.h"
+
 namespace app {
-void registerGameComponents() {}
+
+void registerGameComponents() {
+    [[maybe_unused]] platform::ComponentRegistry& registry = platform::ComponentRegistry::instance();
+}
+
 }  // namespace app

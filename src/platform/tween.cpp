@@ -58,8 +58,10 @@ void Tweens::advance(float deltaSeconds, uint64_t frame) {
     for (Tween& t : tweens_) {
         GameObject* target = t.target.get();
         if (!target || t.startFrame >= frame) continue;
-        t.elapsed = std::min(t.duration, t.elapsed + deltaSeconds);
-        const float progress = applyEase(t.ease, t.elapsed / t.duration);
+        t.elapsed += deltaSeconds;
+        // Frame times are sums of floating-point steps: 30 steps of 0.1 s make a 3 s tween.
+        if (t.elapsed >= t.duration - 1e-6) t.elapsed = t.duration;
+        const float progress = applyEase(t.ease, static_cast<float>(t.elapsed / t.duration));
         apply(*target, t.property, t.elapsed >= t.duration ? t.to : lerp(t.from, t.to, progress));
     }
     std::erase_if(tweens_,

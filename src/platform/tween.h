@@ -47,7 +47,7 @@ class Tweens {
         Handle<GameObject> target;
         TweenProperty property;
         Vec3 from, to;
-        float duration, elapsed = 0;
+        double duration, elapsed = 0;
         Ease ease;
         uint64_t startFrame;
     };

@@ -1,0 +1,50 @@
+#pragma once
+// One run of the game: the data folder, the log, the preference store, the outside-service
+// layers, the engine with scene 0 loaded, and (when asked) a display to draw on.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "platform/engine.h"
+#include "platform/preference_store.h"
+
+namespace platform {
+class Display;
+}
+
+namespace app {
+
+class GameSession {
+  public:
+    // Sets up everything and loads scene 0. On failure `error` says why; the caller exits 2.
+    static std::unique_ptr<GameSession> start(const Options& options, std::string* error);
+    ~GameSession();
+
+    platform::Engine& engine() { return *engine_; }
+    const Options& options() const { return options_; }
+    // One fixed headless step of 1 / fps seconds.
+    void stepFixed();
+    double fixedStep() const { return 1.0 / options_.fps; }
+    // Draws the current frame and writes it as PNG (headless or windowed).
+    bool screenshot(const std::filesystem::path& file, std::string* error);
+    // The windowed game: real frame time, until the window closes or a signal arrives.
+    int runWindowed();
+    // Headless without a script: fixed steps until `seconds` of game time or a signal.
+    int runHeadless(std::optional<double> seconds);
+
+  private:
+    explicit GameSession(Options options) : options_(std::move(options)) {}
+    bool ensureDisplay(std::string* error);
+
+    Options options_;
+    std::unique_ptr<platform::PreferenceStore> prefs_;
+    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::Display> display_;
+};
+
+// Set by SIGINT and SIGTERM: the run ends cleanly at the end of the frame.
+bool stopRequested();
+void installStopSignals();
+
+}  // namespace app

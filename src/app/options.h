@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the `shaadi` program.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assetsDir;
+    std::optional<std::filesystem::path> adsSettings;
+    std::optional<std::filesystem::path> screenshot;
+    uint64_t seed = 0;
+    int fps = 60;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool trace = false;
+    // Headless without a script: stop after this much game time (runs until a signal otherwise).
+    std::optional<double> runSeconds;
+};
+
+enum class ParseOutcome { Run, Exit0, Exit2 };
+
+// Parses argv; on --help/--version prints and asks for exit 0, on a bad option prints the
+// reason with a usage line and asks for exit 2.
+ParseOutcome parseOptions(int argc, char** argv, Options& options);
+
+// --data-dir, else $XDG_DATA_HOME/shaadi, else ~/.local/share/shaadi.
+std::filesystem::path defaultDataDir();
+// --assets, else ./assets when it holds scenes, else the source tree's assets.
+std::filesystem::path chooseAssetsDir(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+// A small engine fixture for the engine's own tests: a Probe component that records what the
+// engine calls on it, and an engine over tests/fixtures/engine.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/field_reader.h"
+#include "platform/log.h"
+#include "platform/ui_widgets.h"
+
+namespace testing_support {
+
+inline std::vector<std::string>& journal() {
+    static std::vector<std::string> entries;
+    return entries;
+}
+
+class Probe : public platform::Component {
+  public:
+    void readFields(platform::FieldReader& f) override {
+        f.read("label", label);
+        f.read("keep", keep);
+        f.read("target", target);
+    }
+    void awake() override {
+        journal().push_back(label + ".awake");
+        if (keep) engine().keepAlive(gameObject());
+    }
+    void onEnable() override { journal().push_back(label + ".enable"); }
+    void start() override { journal().push_back(label + ".start"); }
+    void update() override { ++updates; }
+    void onDisable() override { journal().push_back(label + ".disable"); }
+    void onDestroy() override { journal().push_back(label + ".destroy"); }
+    void Tap(int value) {
+        taps.push_back(value);
+        GameObject* selected = engine().input().currentSelection();
+        lastSelection = selected ? selected->name() : "";
+    }
+    void Ping() { journal().push_back(label + ".ping"); }
+    void LoadFirstAsync() { engine().loadSceneAsync(0); }
+
+    std::string label = "probe";
+    bool keep = false;
+    platform::Handle<platform::GameObject> target;
+    int updates = 0;
+    std::vector<int> taps;
+    std::string lastSelection;
+
+  private:
+    using GameObject = platform::GameObject;
+};
+
+inline void registerProbe() {
+    platform::ComponentRegistry::instance()
+        .add<Probe>("Probe")
+        .op("Tap", &Probe::Tap)
+        .op("Ping", &Probe::Ping)
+        .op("LoadFirstAsync", &Probe::LoadFirstAsync);
+}
+
+class EngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerProbe();
+        journal().clear();
+        platform::log::setEchoToStderr(false);
+        platform::log::clear();
+    }
+    void TearDown() override { platform::log::setEchoToStderr(true); }
+    static platform::EngineConfig fixtureConfig() {
+        return {std::string(SHAADI_TEST_FIXTURES) + "/engine", 7};
+    }
+    static void steps(platform::Engine& e, int n, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i) e.step(dt);
+    }
+};
+
+}  // namespace testing_support

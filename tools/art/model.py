@@ -1,0 +1,236 @@
+"""The layered bride model. Every layer is drawn on the same canvas (CANVAS_W x CANVAS_H)
+so the game can stack the sprites at one position. This module holds the shared
+geometry (where the head, eyes, hands and hem are) and the base layers: body, hands,
+eyelids, eyes, default hair. The item layers in outfits.py, adornments.py and makeup.py
+draw against the same constants."""
+
+from palette import BLUSH, INK, IVORY, ROSE, SKIN_TONES, WHITE
+from svg import P, circle, ellipse, g, path, stroke_path
+
+CANVAS_W, CANVAS_H = 500, 1100
+CX = 250
+
+# face and features
+FACE = P("M", CX, 128, "C", 310, 128, 350, 170, 350, 240, "C", 350, 300, 302, 346, CX, 346,
+         "C", 198, 346, 150, 300, 150, 240, "C", 150, 170, 190, 128, CX, 128, "Z")
+EYE_Y = 258
+EYES_X = (205, 295)          # centres of the viewer's left and right eye
+BROW_Y = 214
+LIPS_Y = 318
+NOSE_Y = 292
+BINDI = (CX, 200)
+EARLOBES = ((149, 280), (351, 280))
+NOSTRIL = (263, 298)
+PARTING = (CX, 140)
+
+# body
+WRISTS = ((214, 604), (286, 604))
+ELBOWS = ((152, 542), (348, 542))
+HANDS = ((236, 624), (264, 624))
+FEET_Y = 1046
+FEET_X = (222, 278)
+WAIST_Y = 556
+HEM_Y = 1032
+
+
+def mirror(x):
+    return 2 * CX - x
+
+
+def torso_path(sleeve_y):
+    """Blouse silhouette shared by the under-layer and every outfit so each outfit covers
+    the under-layer exactly; only the sleeve length differs."""
+    return P("M", 222, 380, "C", 230, 404, 270, 404, 278, 380,
+             "L", 322, 386, "C", 345, 391, 356, 404, 358, 424,
+             "L", 366, sleeve_y, "L", 328, sleeve_y + 5,
+             "L", 320, 446, "C", 313, 500, 305, 530, 307, WAIST_Y + 4,
+             "L", 193, WAIST_Y + 4, "C", 195, 530, 187, 500, 180, 446,
+             "L", 172, sleeve_y + 5, "L", 134, sleeve_y,
+             "L", 142, 424, "C", 144, 404, 155, 391, 178, 386, "Z")
+
+
+def upper_arm(side):
+    d = P("M", 142, 420, "C", 134, 460, 130, 505, 134, 540, "C", 138, 560, 168, 560, 172, 540,
+          "C", 176, 505, 178, 470, 180, 440, "Z")
+    if side == 0:
+        return d
+    return P("M", mirror(142), 420, "C", mirror(134), 460, mirror(130), 505, mirror(134), 540,
+             "C", mirror(138), 560, mirror(168), 560, mirror(172), 540,
+             "C", mirror(176), 505, mirror(178), 470, mirror(180), 440, "Z")
+
+
+def tone(index):
+    skin, shade, blush, lipline = SKIN_TONES[index]
+    return {"skin": skin, "shade": shade, "blush": blush, "line": lipline}
+
+
+def head(t, with_neck=True):
+    """Ears, neck and face in one skin tone, with nose and cheek colour."""
+    parts = []
+    for (ex, ey), sgn in zip(EARLOBES, (-1, 1)):
+        parts.append(ellipse(ex, ey - 20, 15, 26, t["skin"], stroke=t["shade"], stroke_width=2))
+        parts.append(stroke_path(P("M", ex - 4 * sgn, ey - 34, "Q", ex + 4 * sgn, ey - 22, ex - 2 * sgn, ey - 8),
+                                 t["shade"], 2.5))
+    if with_neck:
+        parts.append(path(P("M", 224, 318, "L", 276, 318, "L", 279, 392, "L", 221, 392, "Z"), t["skin"]))
+        parts.append(path(P("M", 224, 330, "Q", CX, 366, 276, 330, "L", 276, 350, "Q", CX, 374, 224, 350, "Z"),
+                          t["shade"], opacity=0.55))
+    parts.append(path(FACE, t["skin"], stroke=t["shade"], stroke_width=2))
+    parts.append(stroke_path(P("M", 246, NOSE_Y - 14, "Q", 241, NOSE_Y, 248, NOSE_Y + 4,
+                               "Q", 256, NOSE_Y + 7, 262, NOSE_Y + 1), t["shade"], 3))
+    parts.append(ellipse(188, 300, 24, 13, t["blush"], opacity=0.5))
+    parts.append(ellipse(312, 300, 24, 13, t["blush"], opacity=0.5))
+    return parts
+
+
+def body(t):
+    """The always-worn base: skin, a plain blush under-dress that every outfit covers,
+    bare feet and the face."""
+    parts = []
+    # shoulders and upper arms in skin; the blouse covers most of them
+    parts.append(path(P("M", 220, 376, "L", 280, 376, "L", 330, 384, "C", 352, 390, 360, 410, 358, 430,
+                        "L", 142, 430, "C", 140, 410, 148, 390, 170, 384, "Z"), t["skin"]))
+    for side in (0, 1):
+        parts.append(path(upper_arm(side), t["skin"], stroke=t["shade"], stroke_width=2))
+    # ankles and bare feet below the hem
+    for fx in FEET_X:
+        parts.append(path(P("M", fx - 12, 1010, "L", fx + 12, 1010, "L", fx + 13, FEET_Y, "L", fx - 13, FEET_Y, "Z"),
+                          t["skin"]))
+        parts.append(ellipse(fx + (4 if fx > CX else -4), FEET_Y + 4, 21, 12, t["skin"], stroke=t["shade"],
+                             stroke_width=2))
+    # under-dress: plain top with short sleeves and a straight ankle-length skirt
+    parts.append(path(P("M", 196, WAIST_Y, "L", 304, WAIST_Y, "L", 350, HEM_Y, "Q", CX, HEM_Y + 10, 150, HEM_Y, "Z"),
+                      BLUSH, stroke=ROSE, stroke_width=3))
+    parts.append(path(torso_path(452), BLUSH, stroke=ROSE, stroke_width=3))
+    parts.extend(head(t))
+    return parts
+
+
+def forearm_d(side):
+    (ex, ey), (wx, wy) = ELBOWS[side], WRISTS[side]
+    return P("M", ex, ey, "L", wx, wy)
+
+
+def hands(t, outline=True):
+    """Forearms and clasped hands, drawn in front of the outfit."""
+    parts = []
+    for side in (0, 1):
+        if outline:
+            parts.append(stroke_path(forearm_d(side), t["shade"], 40))
+        parts.append(stroke_path(forearm_d(side), t["skin"], 36))
+    # viewer's right hand behind, left hand in front, fingers pointing down and inward
+    for hx, sgn in ((HANDS[1][0], 1), (HANDS[0][0], -1)):
+        hy = HANDS[0][1]
+        d = P("M", hx - 22 * sgn, hy - 26, "C", hx + 6 * sgn, hy - 30, hx + 26 * sgn, hy - 14, hx + 24 * sgn, hy + 6,
+              "C", hx + 22 * sgn, hy + 26, hx + 8 * sgn, hy + 38, hx - 4 * sgn, hy + 36,
+              "C", hx - 18 * sgn, hy + 32, hx - 26 * sgn, hy + 8, hx - 22 * sgn, hy - 26, "Z")
+        parts.append(path(d, t["skin"], stroke=t["shade"], stroke_width=2.5))
+        for k in range(3):
+            fx = hx + (-6 + 9 * k) * sgn
+            parts.append(stroke_path(P("M", fx, hy + 14, "L", fx + 2 * sgn, hy + 30), t["shade"], 2, opacity=0.6))
+    return parts
+
+
+def eye_shapes(side):
+    """Almond of one eye: (outline, upper lid curve, outer corner). Side 0 is the viewer's left;
+    d points from the outer corner towards the nose."""
+    cx = EYES_X[side]
+    d = 1 if side == 0 else -1
+    o = (cx - 34 * d, EYE_Y - 3)
+    i = (cx + 31 * d, EYE_Y + 2)
+    up = P("M", o[0], o[1], "C", o[0] + 10 * d, EYE_Y - 30, i[0] - 14 * d, EYE_Y - 30, i[0], i[1])
+    full = up + " " + P("C", i[0] - 14 * d, EYE_Y + 24, o[0] + 10 * d, EYE_Y + 24, o[0], o[1], "Z")
+    return full, up, o
+
+
+def eyes():
+    """Eye whites, lid lines and lashes (the iris is the lens layer)."""
+    parts = []
+    for side in (0, 1):
+        full, up, o = eye_shapes(side)
+        parts.append(path(full, WHITE, stroke="#E9D9D2", stroke_width=1.5))
+        parts.append(stroke_path(full.replace(" Z", ""), INK, 2, opacity=0.35))
+    return parts
+
+
+def eye_lines():
+    """Upper lid line and lashes, drawn above the lens so the iris sits under the lid."""
+    parts = []
+    for side in (0, 1):
+        full, up, o = eye_shapes(side)
+        parts.append(stroke_path(up, INK, 5))
+        d = 1 if side == 0 else -1
+        # three lashes flicking outward from the outer third of the lid
+        for k in range(3):
+            bx, by = o[0] + d * (3 + 7 * k), o[1] - 3 - 6 * k
+            parts.append(stroke_path(P("M", bx, by, "q", -d * 4, -2, -d * (10 - 2 * k), -(6 + 2 * k)), INK, 3))
+    return parts
+
+
+def iris(colour, side):
+    cx = EYES_X[side] + (2 if side == 0 else -2)
+    return [circle(cx, EYE_Y, 17, colour),
+            circle(cx, EYE_Y, 12, colour, stroke=INK, stroke_width=2, opacity=0.35),
+            circle(cx, EYE_Y, 7.5, INK),
+            circle(cx - 6, EYE_Y - 6, 5, WHITE),
+            circle(cx + 6, EYE_Y + 6, 2.2, WHITE, opacity=0.8)]
+
+
+def closed_lid(side, fill, lash=INK, crease=None):
+    """A closed eye: the lid fills the whole almond and a little above; a downward lash curve."""
+    cx = EYES_X[side]
+    sgn = 1 if side == 0 else -1
+    o = (cx - 35 * sgn, EYE_Y - 3)
+    i = (cx + 32 * sgn, EYE_Y + 2)
+    lid = P("M", o[0] - 2 * sgn, o[1], "C", o[0] + 8 * sgn, EYE_Y - 36, i[0] - 12 * sgn, EYE_Y - 36, i[0] + 2 * sgn, i[1],
+            "C", i[0] - 12 * sgn, EYE_Y + 27, o[0] + 8 * sgn, EYE_Y + 27, o[0] - 2 * sgn, o[1], "Z")
+    lash_d = P("M", o[0], o[1] + 2, "C", o[0] + 14 * sgn, EYE_Y + 16, i[0] - 14 * sgn, EYE_Y + 16, i[0], i[1] + 2)
+    parts = [path(lid, fill)]
+    if crease:
+        parts.append(stroke_path(P("M", o[0] + 6 * sgn, EYE_Y - 6, "Q", cx, EYE_Y - 18, i[0] - 6 * sgn, EYE_Y - 4),
+                                 crease, 2, opacity=0.6))
+    parts.append(stroke_path(lash_d, lash, 4.5))
+    for k in range(4):
+        tx = o[0] + sgn * (10 + 12 * k)
+        ty = EYE_Y + 10 + (3 if k in (1, 2) else 0)
+        parts.append(stroke_path(P("M", tx, ty, "l", -3 * sgn, 8), lash, 2.5))
+    return parts
+
+
+def eyelids(t):
+    parts = []
+    for side in (0, 1):
+        parts.extend(closed_lid(side, t["skin"], crease=t["shade"]))
+    return parts
+
+
+# hair: every style starts from the same cap so the veil and the face stay consistent
+HAIR_CAP = P("M", 146, 292, "C", 126, 240, 128, 150, 180, 114, "C", 205, 98, 230, 94, CX, 94,
+             "C", 270, 94, 295, 98, 320, 114, "C", 372, 150, 374, 240, 354, 292,
+             "L", 342, 268, "C", 346, 225, 340, 190, 315, 165, "C", 295, 148, 270, 142, CX, 140,
+             "C", 230, 142, 205, 148, 185, 165, "C", 160, 190, 154, 225, 158, 268, "Z")
+
+
+def hair_cap(colour, shine):
+    return [path(HAIR_CAP, colour),
+            stroke_path(P("M", CX, 100, "L", CX, 140), shine, 3, opacity=0.8),
+            stroke_path(P("M", 236, 104, "C", 196, 112, 160, 150, 150, 230), shine, 4, opacity=0.7),
+            stroke_path(P("M", 264, 104, "C", 304, 112, 340, 150, 350, 230), shine, 4, opacity=0.7),
+            stroke_path(P("M", 226, 122, "C", 196, 134, 176, 162, 168, 200), shine, 2.5, opacity=0.5),
+            stroke_path(P("M", 274, 122, "C", 304, 134, 324, 162, 332, 200), shine, 2.5, opacity=0.5)]
+
+
+def default_hair(colour, shine):
+    """The model's own hair: the cap with short locks behind the ears."""
+    locks = []
+    for sgn in (-1, 1):
+        x = lambda v: CX + sgn * (CX - v)
+        locks.append(path(P("M", x(130), 250, "C", x(122), 300, x(128), 340, x(150), 356,
+                            "C", x(172), 358, x(168), 320, x(160), 286, "Z"), colour))
+    return locks + hair_cap(colour, shine)
+
+
+def under_shadow():
+    """Soft shade painted on the model's canvas under the feet (used by the composed art)."""
+    return ellipse(CX, FEET_Y + 16, 120, 14, INK, opacity=0.12)
+

@@ -268,9 +268,9 @@ void PrintTo(const BrokenContent& content, std::ostream* out) {
     *out << content.name;
 }
 
-class BrokenStoreFileTest : public testing::TestWithParam<BrokenContent> {};
+class PreferenceStoreBrokenFileTest : public testing::TestWithParam<BrokenContent> {};
 
-TEST_P(BrokenStoreFileTest, IsMovedAsideReportedOnceAndReplacedByAnEmptyStore) {
+TEST_P(PreferenceStoreBrokenFileTest, IsMovedAsideReportedOnceAndReplacedByAnEmptyStore) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     const std::string broken = GetParam().make(dir.path() / "scratch.db");
@@ -299,7 +299,8 @@ TEST_P(BrokenStoreFileTest, IsMovedAsideReportedOnceAndReplacedByAnEmptyStore) {
     EXPECT_EQ(asideFiles(file).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, BrokenStoreFileTest, testing::ValuesIn(kBrokenContents),
+INSTANTIATE_TEST_SUITE_P(Contents, PreferenceStoreBrokenFileTest,
+                         testing::ValuesIn(kBrokenContents),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStoreFileTest, JournalFilesGoAsideWithTheBrokenFile) {

@@ -70,7 +70,8 @@ struct RecordedRequest {
 };
 std::vector<RecordedRequest> recordedRequests();
 
-// Blocks until the worker thread has run everything released to it so far.
+// Blocks until the worker thread has run everything released to it so far. Main thread only
+// (from a callback on the worker it would wait for itself), as is resetForTesting.
 void drainWorkerForTesting();
 // Drops every pending callback, ad, view and request record; restores the default settings,
 // the empty configuration, the worker-thread delivery and the clock at zero.

@@ -20,7 +20,6 @@ namespace {
 
 // Everything the handler needs is prepared at install: it may only use async-signal-safe calls.
 char gReportDir[2048];
-size_t gReportDirLength = 0;
 volatile sig_atomic_t gInHandler = 0;
 std::atomic<bool> gInstalled{false};
 std::atomic<bool> gFatalExceptions{false};
@@ -176,7 +175,6 @@ bool installCrashHandlers(const std::filesystem::path& dataDir) {
     }
 
     std::memcpy(gReportDir, dir.c_str(), dir.size() + 1);
-    gReportDirLength = dir.size();
     // The first backtrace() loads its unwinder; do it now, not inside the handler.
     void* frame[1];
     backtrace(frame, 1);

@@ -148,7 +148,7 @@ def nosering(doc, index):
     nx, ny = NOSTRIL
     parts = []
     if index == 5:        # simple stud
-        return [circle(nx + 2, ny - 2, 4, stone, stroke=GOLD_LIGHT, stroke_width=1.5)]
+        return [circle(nx + 2, ny - 2, 5.5, stone, stroke=GOLD_LIGHT, stroke_width=2)]
     r = 14 + (index % 3) * 3
     cx, cy = nx + r * 0.55, ny + r * 0.55
     if index in (0, 2, 4):

@@ -16,16 +16,17 @@ def shadow_shape(side, lift):
              "C", i[0] - 6 * d, EYE_Y - 28 - lift, o[0] + 4 * d, EYE_Y - 30 - lift, o[0] - 4 * d, o[1] - 6, "Z")
 
 
-def eyeshadow(doc, index):
+def eyeshadow_side(index, side):
     col = EYESHADOWS[index]
-    parts = []
-    for side in (0, 1):
-        parts.append(path(shadow_shape(side, 20), col, opacity=0.55))
-        parts.append(path(shadow_shape(side, 8), col, opacity=0.5))
-        if index in (1, 3):
-            cx = EYES_X[side]
-            parts.append(ellipse(cx, EYE_Y - 26, 10, 3, GOLD_LIGHT if index == 3 else WHITE, opacity=0.6))
+    parts = [path(shadow_shape(side, 20), col, opacity=0.55), path(shadow_shape(side, 8), col, opacity=0.5)]
+    if index in (1, 3):
+        # shimmer shades get a highlight on the lid
+        parts.append(ellipse(EYES_X[side], EYE_Y - 26, 10, 3, GOLD_LIGHT if index == 3 else WHITE, opacity=0.6))
     return parts
+
+
+def eyeshadow(doc, index):
+    return eyeshadow_side(index, 0) + eyeshadow_side(index, 1)
 
 
 def eyeshadow_closed(doc, index):

@@ -26,11 +26,13 @@ def write(path, sections):
 def model_section():
     lines = ["## The bride model", "",
              f"Every model layer is one sprite on the same canvas, {model.CANVAS_W} x {model.CANVAS_H} px "
-             f"(viewBox 0 0 {model.CANVAS_W} {model.CANVAS_H}). Place all layers of one model at the same position and",
-             "scale and stack them back to front as below; each layer paints only its own part and is transparent",
+             f"(viewBox 0 0 {model.CANVAS_W} {model.CANVAS_H}).",
+             "Place all layers of one model at the same position and scale and stack them back to front as below;",
+             "each layer paints only its own part and is transparent elsewhere.",
              "elsewhere. Landmarks on that canvas (px): face centre (250, 240), eyes at y 258 (x 205 and 295),",
              "lips (250, 318), hands (250, 624), feet at y 1046, hem at y ~1035, hair top ~y 30 (tallest bun).",
-             "Face close-up framing: the rectangle x 120..380, y 90..380 holds the hair, face and earrings.",
+             "Face close-up framing: the rectangle x 110..390, y 90..380 holds the face, earrings and most hair",
+             "(tall buns reach y 30).",
              "Full body: x 30..470, y 20..1075.", "",
              "| # | layer | sprites |", "|---|---|---|"]
     for k, (layer, what) in enumerate(catalog.LAYER_ORDER, 1):

@@ -182,8 +182,10 @@ def closed_lid(side, fill, lash=INK, crease=None):
     sgn = 1 if side == 0 else -1
     o = (cx - 35 * sgn, EYE_Y - 3)
     i = (cx + 32 * sgn, EYE_Y + 2)
-    lid = P("M", o[0] - 2 * sgn, o[1], "C", o[0] + 8 * sgn, EYE_Y - 36, i[0] - 12 * sgn, EYE_Y - 36, i[0] + 2 * sgn, i[1],
-            "C", i[0] - 12 * sgn, EYE_Y + 27, o[0] + 8 * sgn, EYE_Y + 27, o[0] - 2 * sgn, o[1], "Z")
+    # the lid reaches past the outer corner and above the lashes of the open eye so none peek out
+    start = (o[0] - 12 * sgn, o[1] - 8)
+    lid = P("M", start[0], start[1], "C", o[0] + 2 * sgn, EYE_Y - 46, i[0] - 12 * sgn, EYE_Y - 42, i[0] + 2 * sgn, i[1],
+            "C", i[0] - 12 * sgn, EYE_Y + 27, o[0] + 8 * sgn, EYE_Y + 27, start[0], start[1], "Z")
     lash_d = P("M", o[0], o[1] + 2, "C", o[0] + 14 * sgn, EYE_Y + 16, i[0] - 14 * sgn, EYE_Y + 16, i[0], i[1] + 2)
     parts = [path(lid, fill)]
     if crease:

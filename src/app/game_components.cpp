@@ -1,11 +1,13 @@
 #include "app/game_components.h"
 
+#include "core/core_components.h"
 #include "platform/component_registry.h"
 
 namespace app {
 
 void registerGameComponents() {
     [[maybe_unused]] platform::ComponentRegistry& registry = platform::ComponentRegistry::instance();
+    registerCoreComponents();
 }
 
 }  // namespace app

@@ -1,0 +1,7 @@
+#include "core/dont_destroy.h"
+
+#include "platform/engine.h"
+
+void DontDestroy::awake() {
+    engine().keepAlive(gameObject());
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers AdsManager, AdsCalling and AdCountdownManager with their bindable operations.
+void registerAdsComponents();

@@ -1,0 +1,172 @@
+#pragma once
+// The one component through which the game talks to the ad network: set-up, requests, the unit
+// identifiers, the handles of every loaded ad with their loaded flags, and the show and hide
+// operations the scenes call through AdsManager::instance.
+//
+// Threads: every public operation runs on the main thread. The network may call back on its own
+// thread (raiseAdEventsOnMainThread false); such callbacks only post their work to the manager's
+// inbox, which update() drains on the main thread, so handles are written on the main thread
+// only. Callbacks that already come on the main thread run at once.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads/ad_event.h"
+#include "platform/ads/mobile_ads.h"
+#include "platform/component.h"
+
+class AdsManager : public platform::Component {
+  public:
+    struct IDs {
+        std::string appOpen;
+        std::string banner;
+        std::string mrec;
+        std::string inter;
+        std::string rewarded;
+        std::string rewardedInter;
+
+        static constexpr const char* test_AppOpen = platform::ads::kTestAppOpenUnit;
+        static constexpr const char* test_Banner = platform::ads::kTestBannerUnit;
+        static constexpr const char* test_Mrec = platform::ads::kTestBannerUnit;
+        static constexpr const char* test_Inter = platform::ads::kTestInterstitialUnit;
+        static constexpr const char* test_Rewarded = platform::ads::kTestRewardedUnit;
+        static constexpr const char* test_RewardedInter =
+            platform::ads::kTestRewardedInterstitialUnit;
+    };
+
+    struct Event {
+        ads::AdEvent onRewardedVideoAdRewarded;
+        ads::AdEvent onRewardedInterAdRewarded;
+    };
+
+    // Takes the network's reward record; called at most once per ShowRewardedAd, on the main
+    // thread, only when the reward was earned.
+    using RewardedCallBack = std::function<void(platform::ads::Reward rwd)>;
+
+    AdsManager();
+    ~AdsManager() override;
+
+    static platform::Handle<AdsManager> instance;
+
+    // --- set-up (ads_manager.cpp) ------------------------------------------------------------
+    void InitializeSDK();
+    void OpenAdsInspector();
+
+    // --- full-screen formats (ads_manager_fullscreen.cpp) -----------------------------------
+    void ShowAppOpenAd();
+    void ShowInterstitialAd();
+    void ShowRewardedAd(RewardedCallBack rewardGranted);
+    void ShowRewardedInterstitialAd();
+    void LoadRewardedAd();
+
+    // --- banner and medium-rectangle views (ads_manager_banners.cpp) ------------------------
+    void ShowTopBanner();
+    void ShowBottomBanner();
+    void ShowTopAdaptiveBanner();
+    void ShowBottomAdaptiveBanner();
+    void HideBanner();
+    void ShowMrec();
+    void HideMrec();
+
+    // True while appOpenAd holds an ad, showable or not.
+    bool IsAppOpenAdAvailable() const { return appOpenAd != nullptr; }
+    Event& Events() { return events; }
+
+    void readFields(platform::FieldReader& fields) override;
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+  private:
+    // Fields, in the order the designers list them.
+    std::string NPA = "0";
+    std::shared_ptr<platform::ads::AppOpenAd> appOpenAd;
+    std::shared_ptr<platform::ads::BannerView> bannerView;
+    std::shared_ptr<platform::ads::BannerView> mrecView;
+    std::shared_ptr<platform::ads::InterstitialAd> interstitialAd;
+    std::shared_ptr<platform::ads::RewardedAd> rewardedAd;
+    std::shared_ptr<platform::ads::RewardedInterstitialAd> rewardedInterstitialAd;
+    platform::ads::AdPosition bannerAdPosition = platform::ads::AdPosition::Top;
+    platform::ads::AdPosition mrecAdPosition = platform::ads::AdPosition::BottomRight;
+    IDs ids;
+    bool raiseAdEventsOnMainThread = false;
+    Event events;
+
+  public:
+    bool testAds = false;
+    // Atomic so that any thread may read or write them.
+    std::atomic<bool> IsBannerAdLoaded{false};
+    std::atomic<bool> IsMrecAdLoaded{false};
+    std::atomic<bool> IsInterstitialAdLoaded{false};
+    std::atomic<bool> IsRewardedInterstitialAdLoaded{false};
+    std::atomic<bool> IsRewardedVideoAdLoaded{false};
+
+  private:
+    // Work posted from the network's thread, run on the main thread by update().
+    struct Inbox {
+        std::mutex mutex;
+        std::vector<std::function<void()>> work;
+        bool closed = false;
+    };
+    // One rewarded show: the caller's callback, granted at most once.
+    struct RewardedShow {
+        RewardedCallBack callback;
+        bool granted = false;
+    };
+
+    // Runs `work` on the main thread: now when called there, else from the next update().
+    void onMain(std::function<void()> work);
+    // A network callback that runs `work` on the main thread while this manager lives.
+    template <typename... Args>
+    std::function<void(Args...)> callback(std::function<void(AdsManager&, Args...)> work);
+    void drainInbox();
+
+    // Set-up.
+    void OnMobileAdsInitialized();
+    platform::ads::AdRequest GetAdRequest() const;
+    std::string unitId(platform::ads::AdFormat format) const;
+
+    // Full-screen formats.
+    void LoadAppOpenAd();
+    void LoadInterstitialAd();
+    void LoadRewardedInterstitialAd();
+    void RegisterAppOpenEventHandlers(const std::shared_ptr<platform::ads::AppOpenAd>& ad);
+    void RegisterInterstitialEventHandlers(
+        const std::shared_ptr<platform::ads::InterstitialAd>& ad);
+    void RegisterRewardedAdEventHandlers(const std::shared_ptr<platform::ads::RewardedAd>& ad);
+    void RegisterRewardedInterstitialEventHandlers(
+        const std::shared_ptr<platform::ads::RewardedInterstitialAd>& ad);
+    void destroyFullScreen(platform::ads::FullScreenAd& ad);
+    void grantRewarded(RewardedShow& show, const platform::ads::Reward& reward);
+    void grantRewardedInterstitial(RewardedShow& show, const platform::ads::Reward& reward);
+
+    // Banner and medium-rectangle views.
+    void ShowBanner(platform::ads::AdPosition adPosition);
+    void ShowAdaptiveBanner(platform::ads::AdPosition adPosition);
+    void ShowMrecAd(platform::ads::AdPosition adPosition);
+    void CreateBannerView();
+    void CreateMrecView();
+    void LoadBannerAd();
+    void LoadMrecAd();
+    void RequestAdaptiveBanner();
+    void DestroyBanner();
+    void DestroyMrec();
+    void RegisterBannerAdEventHandlers(const std::shared_ptr<platform::ads::BannerView>& ad);
+    void RegisterAdaptiveBannerAdEventHandlers(
+        const std::shared_ptr<platform::ads::BannerView>& ad);
+    void RegisterMrecAdEventHandlers();
+
+    // Ads and views this manager destroyed: whatever they still deliver is dropped.
+    bool wasDestroyed(uint64_t id) const { return destroyed_.contains(id); }
+
+    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    std::set<uint64_t> destroyed_;
+};

@@ -7,9 +7,9 @@ import math
 from model import BINDI, CX, EARLOBES, ELBOWS, FEET_X, FEET_Y, HANDS, NOSTRIL, WRISTS
 from motifs import (dots_along, five_petal, leaf, lotus, marigold, paisley, quad_points, rose, sparkle)
 from palette import (BINDI_COLOURS, BLUSH, DEEP_RED, EMERALD, GARMENTS, GEMS, GOLD, GOLD_DARK,
-                     GOLD_LIGHT, INK, IVORY, LILAC, MAROON, MEHNDI, MEHNDI_DARK, PEACH, PLUM, ROSE,
+                     GOLD_LIGHT, IVORY, LILAC, MAROON, MEHNDI, MEHNDI_DARK, PEACH, PLUM, ROSE,
                      ROYAL, TEAL, WHITE)
-from svg import P, circle, ellipse, g, path, polar, polygon, rotate, stroke_path, translate, tscale
+from svg import P, circle, ellipse, g, path, polar, polygon, rotate, stroke_path, translate
 
 PEARL = "#F4F0F6"
 
@@ -206,7 +206,7 @@ def mehndi(doc, index):
             pts = [(wx + (ex - wx) * f, wy + (ey - wy) * f) for f in (0.15, 0.35, 0.55, 0.75)]
             for k, (x, y) in enumerate(pts):
                 if index == 1:
-                    parts.append(paisley(x, y, 18, "none" if False else c, BLUSH, angle=45 if side == 0 else -45))
+                    parts.append(paisley(x, y, 18, c, BLUSH, angle=45 if side == 0 else -45))
                 else:
                     parts.append(lotus(x, y + 6, 16, c, BLUSH))
         elif index == 2:

@@ -1,13 +1,11 @@
 """Full-screen backgrounds (1080 x 1920) and the stage backdrops of category 13.
 Built from a few scenic pieces: pointed arches, drapes, garlands, lanterns and floors."""
 
-import math
-
 from motifs import (dot_ring, dots_along, five_petal, lantern, leaf, line_points, lotus, mandala, marigold,
                     paisley, quad_points, scallop_row, sparkle, toran)
 from palette import (BLUSH, DEEP_RED, EMERALD, GOLD, GOLD_DARK, GOLD_LIGHT, IVORY, MAROON, PLUM, ROSE,
                      ROYAL, SHADOW, TEAL, WHITE)
-from svg import Doc, P, circle, ellipse, g, path, polygon, rect, stroke_path
+from svg import Doc, P, circle, ellipse, g, path, rect, stroke_path
 
 W, H = 1080, 1920
 
@@ -17,6 +15,21 @@ def arch_d(x, bottom, w, spring, peak):
     return P("M", x, bottom, "L", x, spring, "C", x, spring - (spring - peak) * 0.6, x + w * 0.3, peak + 40,
              x + w / 2, peak, "C", x + w * 0.7, peak + 40, x + w, spring - (spring - peak) * 0.6, x + w, spring,
              "L", x + w, bottom, "Z")
+
+
+def arch_points(x, bottom, w, spring, peak, n):
+    """n points spread along the outline of arch_d (sides and both curves)."""
+    def cubic(p0, p1, p2, p3, t):
+        return tuple((1 - t) ** 3 * a + 3 * (1 - t) ** 2 * t * b + 3 * (1 - t) * t * t * c + t ** 3 * d
+                     for a, b, c, d in zip(p0, p1, p2, p3))
+    left = [(x, bottom - (bottom - spring) * f) for f in (0.1, 0.35, 0.6, 0.85)]
+    rise = (spring - peak) * 0.6
+    curve_l = [cubic((x, spring), (x, spring - rise), (x + w * 0.3, peak + 40), (x + w / 2, peak), t)
+               for t in (0.15, 0.4, 0.65, 0.9)]
+    pts = left + curve_l
+    pts += [(2 * x + w - px, py) for px, py in reversed(pts)]
+    step = max(1, len(pts) // n)
+    return pts[::step]
 
 
 def petals_scatter(seed, n, area, colours, size=(10, 22)):
@@ -220,10 +233,9 @@ def stage_garden(d):
     for x, r, c in ((120, 260, "#7FBF8E"), (960, 260, "#7FBF8E"), (300, 200, "#5FA873"), (780, 200, "#5FA873")):
         parts.append(circle(x, 1300, r, c))
     parts.append(path(arch_d(200, 1580, 680, 760, 340), "none", stroke="#3F8F5A", stroke_width=46))
-    for t in range(0, 24):
-        x, y = quad_points((224, 1560), (540, -60), (856, 1560), 24)[t]
-        parts.append(five_petal(x, y, 22, [WHITE, ROSE, "#F3A6BF"][t % 3], GOLD_LIGHT))
-        parts.append(leaf(x + 20, y, 30, t * 30, EMERALD))
+    for k, (x, y) in enumerate(arch_points(200, 1560, 680, 760, 340, 30)):
+        parts.append(leaf(x + 14, y + 6, 30, k * 47, EMERALD))
+        parts.append(five_petal(x, y, 22, [WHITE, ROSE, "#F3A6BF"][k % 3], GOLD_LIGHT))
     for k in range(9):
         y0 = 140 + k * 10
         pts = quad_points((0, y0), (W / 2, y0 + 220), (W, y0), 16)

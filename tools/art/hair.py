@@ -3,11 +3,10 @@ locks and flowers; each item is one sprite on the model canvas."""
 
 import math
 
-
 from model import CX, hair_cap
 from motifs import dots_along, five_petal, leaf, rose, white_flower
 from palette import DEEP_RED, EMERALD, GOLD, GOLD_DARK, GOLD_LIGHT, HAIR_COLOURS, HAIR_SHINE, MAROON, ROSE
-from svg import P, circle, ellipse, g, path, stroke_path
+from svg import P, circle, ellipse, path, stroke_path
 
 
 def gajra(points, r=7):

@@ -4,8 +4,8 @@ geometry (where the head, eyes, hands and hem are) and the base layers: body, ha
 eyelids, eyes, default hair. The item layers in outfits.py, adornments.py and makeup.py
 draw against the same constants."""
 
-from palette import BLUSH, INK, IVORY, ROSE, SKIN_TONES, WHITE
-from svg import P, circle, ellipse, g, path, stroke_path
+from palette import BLUSH, INK, ROSE, SKIN_TONES, WHITE
+from svg import P, circle, ellipse, path, stroke_path
 
 CANVAS_W, CANVAS_H = 500, 1100
 CX = 250

@@ -2,7 +2,7 @@
 filled from the variant palettes; the motif style also cycles per variant so the six
 items of a category differ in more than colour."""
 
-from model import CX, HEM_Y, WAIST_Y, torso_path
+from model import CX, HEM_Y, torso_path
 from motifs import (dots_along, five_petal, line_points, lotus, paisley, quad_points, sparkle)
 from palette import GARMENTS, GOLD, GOLD_DARK, GOLD_LIGHT, INK, WHITE
 from svg import P, circle, g, path, polygon, stroke_path

@@ -1,0 +1,71 @@
+#pragma once
+// Text textures for one renderer, drawn with the DejaVu fonts found on this machine. Text is
+// rendered white and tinted when drawn, so a label fading or changing colour reuses its
+// texture; textures are kept by (string, pixel size, bold, wrap width, alignment) and the
+// least recently used go once the cache is full.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace platform::render {
+
+enum class TextAlignment { Left, Center, Right };
+
+// The regular or bold DejaVu Sans file, from $SHAADI_FONT_DIR or the usual font folders.
+std::optional<std::filesystem::path> findDejaVuFont(bool bold);
+
+struct RenderedText {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+};
+
+class TextCache {
+  public:
+    static constexpr size_t kMaxEntries = 512;
+    static constexpr size_t kMaxFonts = 24;
+
+    explicit TextCache(SDL_Renderer* renderer);
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+    ~TextCache();
+
+    void beginFrame() { ++frame_; }
+    // wrapWidth 0 breaks lines only at newlines. Null for empty text or when no font exists.
+    const RenderedText* render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                               TextAlignment align);
+    size_t entryCount() const { return entries_.size(); }
+    uint64_t renders() const { return renders_; }
+
+  private:
+    struct Entry {
+        std::string key;
+        RenderedText text;
+        uint64_t lastFrame = 0;
+    };
+    using EntryList = std::list<Entry>;
+    struct Font {
+        TTF_Font* font = nullptr;
+        uint64_t lastFrame = 0;
+    };
+
+    TTF_Font* font(int pixelSize, bool bold);
+
+    SDL_Renderer* renderer_;
+    bool ttfStarted_ = false;
+    std::optional<std::filesystem::path> files_[2];
+    bool missingReported_[2] = {false, false};
+    std::map<std::pair<int, bool>, Font> fonts_;
+    EntryList entries_;
+    std::unordered_map<std::string, EntryList::iterator> index_;
+    uint64_t frame_ = 1;
+    uint64_t renders_ = 0;
+};
+
+}  // namespace platform::render

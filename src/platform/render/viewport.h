@@ -1,0 +1,42 @@
+#pragma once
+// Where the 9:16 game picture sits in the output (letterboxed, centred) and how canvas and world
+// points map to output pixels. Output pixels have y down from the top-left; canvas and world
+// have y up, so every mapping flips y.
+#include "platform/math.h"
+#include "platform/ui_layout.h"
+
+namespace platform::render {
+
+// The orthographic camera shows 5 world units above and below its centre.
+constexpr float kCameraHalfHeight = 5;
+
+struct Viewport {
+    Rect pixels;  // the letterboxed picture in output pixels (whole pixels)
+
+    // The largest 9:16 picture that fits, centred, with bars on the longer side.
+    static Viewport letterbox(int outputWidth, int outputHeight);
+
+    float pixelsPerCanvasUnit() const { return pixels.w / kCanvasWidth; }
+    float pixelsPerWorldUnit() const { return pixels.h / (2 * kCameraHalfHeight); }
+
+    Vec2 pixelFromCanvas(Vec2 canvas) const {
+        return {pixels.x + canvas.x * pixelsPerCanvasUnit(),
+                pixels.y + (kCanvasHeight - canvas.y) * pixelsPerCanvasUnit()};
+    }
+    Vec2 canvasFromPixel(Vec2 pixel) const {
+        const float s = pixelsPerCanvasUnit();
+        return {(pixel.x - pixels.x) / s, kCanvasHeight - (pixel.y - pixels.y) / s};
+    }
+    Vec2 pixelFromWorld(Vec2 world) const {
+        return {pixels.x + pixels.w / 2 + world.x * pixelsPerWorldUnit(),
+                pixels.y + pixels.h / 2 - world.y * pixelsPerWorldUnit()};
+    }
+    // A canvas rectangle (y up, non-negative size) as an output rectangle (y down).
+    Rect pixelRectFromCanvas(const Rect& canvas) const {
+        const Vec2 topLeft = pixelFromCanvas({canvas.x, canvas.y + canvas.h});
+        const float s = pixelsPerCanvasUnit();
+        return {topLeft.x, topLeft.y, canvas.w * s, canvas.h * s};
+    }
+};
+
+}  // namespace platform::render

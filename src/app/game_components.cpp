@@ -6,7 +6,8 @@
 namespace app {
 
 void registerGameComponents() {
-    [[maybe_unused]] platform::ComponentRegistry& registry = platform::ComponentRegistry::instance();
+    [[maybe_unused]] platform::ComponentRegistry& registry =
+        platform::ComponentRegistry::instance();
     registerCoreComponents();
 }
 

@@ -34,7 +34,7 @@ class GameSession {
     int runHeadless(std::optional<double> seconds);
 
   private:
-    explicit GameSession(Options options) : options_(std::move(options)) {}
+    explicit GameSession(Options options);
     bool ensureDisplay(std::string* error);
 
     Options options_;

@@ -12,17 +12,23 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
     CLI::App cli{"Shaadi Stylist: dress and make up a bride for her wedding."};
     cli.set_version_flag("--version", std::string("shaadi ") + SHAADI_VERSION);
     std::string window, script, dataDir, assets, ads, screenshot;
-    cli.add_flag("--headless", options.headless, "run without a window, in fixed time steps, as fast as possible");
-    cli.add_option("--script", script, "run a play script; exit 0 when every line held, 1 otherwise");
-    cli.add_option("--data-dir", dataDir, "preferences, analytics events, crash reports and the log");
+    cli.add_flag("--headless", options.headless,
+                 "run without a window, in fixed time steps, as fast as possible");
+    cli.add_option("--script", script,
+                   "run a play script; exit 0 when every line held, 1 otherwise");
+    cli.add_option("--data-dir", dataDir,
+                   "preferences, analytics events, crash reports and the log");
     cli.add_option("--assets", assets, "another assets folder");
     cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--ads", ads, "ad network settings (JSON)");
-    cli.add_option("--fps", options.fps, "headless frames per second of game time")->check(CLI::Range(1, 1000));
+    cli.add_option("--fps", options.fps, "headless frames per second of game time")
+        ->check(CLI::Range(1, 1000));
     cli.add_option("--window", window, "window size, WxH (default 540x960)");
-    cli.add_flag("--trace", options.trace, "echo each play-script line to standard output once it has completed");
+    cli.add_flag("--trace", options.trace,
+                 "echo each play-script line to standard output once it has completed");
     cli.add_option("--screenshot", screenshot, "write the last frame as PNG when the run ends");
-    cli.add_option("--run-seconds", options.runSeconds, "headless without a script: stop after this much game time")
+    cli.add_option("--run-seconds", options.runSeconds,
+                   "headless without a script: stop after this much game time")
         ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
@@ -33,7 +39,8 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
         std::cout << "shaadi " << SHAADI_VERSION << "\n";
         return ParseOutcome::Exit0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "shaadi: " << e.what() << "\nusage: shaadi [--headless] [--script FILE] [--data-dir DIR] "
+        std::cerr << "shaadi: " << e.what()
+                  << "\nusage: shaadi [--headless] [--script FILE] [--data-dir DIR] "
                      "[--assets DIR] [--seed N] [--ads FILE] [--fps N] [--window WxH] [--trace] "
                      "[--screenshot FILE] (see --help)\n";
         return ParseOutcome::Exit2;
@@ -42,7 +49,8 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
         std::smatch m;
         static const std::regex size("^([0-9]{2,5})x([0-9]{2,5})$");
         if (!std::regex_match(window, m, size)) {
-            std::cerr << "shaadi: --window expects WxH, for example 540x960\nusage: see shaadi --help\n";
+            std::cerr
+                << "shaadi: --window expects WxH, for example 540x960\nusage: see shaadi --help\n";
             return ParseOutcome::Exit2;
         }
         options.windowWidth = std::stoi(m[1]);
@@ -57,8 +65,10 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
 }
 
 fs::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "shaadi";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/shaadi";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "shaadi";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/shaadi";
     return fs::current_path() / ".shaadi";
 }
 

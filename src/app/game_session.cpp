@@ -1,0 +1,147 @@
+#include "app/game_session.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+
+#include "app/game_components.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/mobile_ads.h"
+#include "platform/analytics/analytics.h"
+#include "platform/analytics/crash_reporter.h"
+#include "platform/audio.h"
+#include "platform/browser.h"
+#include "platform/display.h"
+#include "platform/log.h"
+#include "platform/scene_loader.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+std::atomic<bool> gStop{false};
+extern "C" void onStopSignal(int) {
+    gStop = true;
+}
+// A stall (a dragged window, a breakpoint) must not make timed sequences leap.
+constexpr double kMaxFrameTime = 0.1;
+}  // namespace
+
+bool stopRequested() {
+    return gStop.load();
+}
+
+void installStopSignals() {
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+}
+
+GameSession::GameSession(Options options) : options_(std::move(options)) {}
+
+std::unique_ptr<GameSession> GameSession::start(const Options& options, std::string* error) {
+    std::unique_ptr<GameSession> session(new GameSession(options));
+    const fs::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        *error = "cannot create the data folder " + dataDir.string() + ": " + ec.message();
+        return nullptr;
+    }
+    platform::log::openFile(dataDir / "game.log");
+
+    session->prefs_ = platform::openPreferenceStore(dataDir / "prefs.sqlite");
+    if (!session->prefs_) {
+        platform::log::error("Playing without saving: the preference store could not be created");
+        session->prefs_ = platform::makeMemoryPreferenceStore();
+    }
+    platform::setPreferences(session->prefs_.get());
+
+    platform::analytics::setDataDir(dataDir);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The sanitizers report crashes themselves; our handlers would hide their reports.
+    // Installing also logs a line for each report a crash of an earlier run left.
+    platform::analytics::installCrashHandlers(dataDir);
+#endif
+
+    if (options.adsSettings && !platform::ads::loadSettings(*options.adsSettings)) {
+        // loadSettings has logged why; the built-in network settings stay.
+    }
+    platform::setBrowserHeadless(options.headless);
+
+    const fs::path assets = chooseAssetsDir(options);
+    session->engine_ =
+        std::make_unique<platform::Engine>(platform::EngineConfig{assets, options.seed});
+    session->engine_->addFrameStartHook([](double now) { platform::ads::pumpMainThread(now); });
+    registerGameComponents();
+
+    if (!options.headless) {
+        std::string why;
+        if (!session->ensureDisplay(&why)) {
+            *error = "cannot open the window: " + why;
+            return nullptr;
+        }
+        if (auto device = platform::makeSdlAudioDevice(&why)) {
+            platform::setAudioDevice(std::move(device));
+        } else {
+            platform::log::info("Playing without sound: " + why);
+        }
+    }
+    if (!session->engine_->loadSceneNow(0)) {
+        *error = session->engine_->sceneLoader().lastError();
+        return nullptr;
+    }
+    return session;
+}
+
+GameSession::~GameSession() {
+    // The engine's objects go before the devices they play and draw on.
+    engine_.reset();
+    platform::setAudioDevice(nullptr);
+    display_.reset();
+    platform::setPreferences(nullptr);
+    prefs_.reset();
+    platform::log::closeFile();
+}
+
+bool GameSession::ensureDisplay(std::string* error) {
+    if (display_) return true;
+    platform::DisplayOptions display;
+    display.width = options_.windowWidth;
+    display.height = options_.windowHeight;
+    display.headless = options_.headless;
+    display_ = platform::Display::create(display, error);
+    return display_ != nullptr;
+}
+
+void GameSession::stepFixed() {
+    engine_->step(fixedStep());
+}
+
+bool GameSession::screenshot(const fs::path& file, std::string* error) {
+    if (!ensureDisplay(error)) return false;
+    display_->render(*engine_);
+    return display_->saveScreenshot(file, error);
+}
+
+int GameSession::runWindowed() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!stopRequested() && display_->pollEvents(*engine_)) {
+        const auto now = Clock::now();
+        const double dt =
+            std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
+        last = now;
+        engine_->step(dt);
+        display_->render(*engine_);
+    }
+    return 0;
+}
+
+int GameSession::runHeadless(std::optional<double> seconds) {
+    const double start = engine_->time();
+    while (!stopRequested() && (!seconds || engine_->time() - start + 1e-9 < *seconds)) stepFixed();
+    return 0;
+}
+
+}  // namespace app

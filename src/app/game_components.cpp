@@ -9,6 +9,7 @@ void registerGameComponents() {
     [[maybe_unused]] platform::ComponentRegistry& registry =
         platform::ComponentRegistry::instance();
     registerCoreComponents();
+    registerFlowComponents();
 }
 
 }  // namespace app

@@ -1,0 +1,12 @@
+#include "flow/consent_panel_gate.h"
+
+#include "platform/field_reader.h"
+#include "platform/preference_store.h"
+
+void ConsentPanelGate::readFields(platform::FieldReader& fields) {
+    fields.read("panel", panel);
+}
+
+void ConsentPanelGate::awake() {
+    if (panel && platform::preferences().getInt("accept") == 1) panel->setActive(false);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the scene-flow component types (splash, loading, menus) with their operations.
+void registerFlowComponents();

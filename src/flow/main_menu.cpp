@@ -1,0 +1,88 @@
+#include "flow/main_menu.h"
+
+#include "ads/ads_manager.h"
+#include "core/analytics_events.h"
+#include "core/coin_bar.h"
+#include "core/game_manager.h"
+#include "core/sound_manager.h"
+#include "flow/links.h"
+#include "platform/engine.h"
+#include "platform/field_reader.h"
+
+namespace {
+constexpr const char* kScene = "MainMenu_Scene";
+constexpr int kLoadingScene = 2;
+}  // namespace
+
+void MainMenu::readFields(platform::FieldReader& fields) {
+    fields.read("Eventscreen", Eventscreen);
+    fields.read("CoinsBar", CoinsBar);
+    fields.read("CoinsBar1", CoinsBar1);
+}
+
+void MainMenu::start() {
+    if (AdsManager::instance) AdsManager::instance->ShowAppOpenAd();
+    core::refreshCoinBar(CoinsBar);
+}
+
+void MainMenu::PlayFun() {
+    if (AdsManager::instance) AdsManager::instance->ShowTopAdaptiveBanner();
+    if (SoundManager* sound = SoundManager::ins.get(); sound && sound->Source_clips) {
+        sound->Source_clips->playOneShot(sound->Play_clip);
+    }
+    GameManager::Instance().themeName = "selection";
+    core::logGameplay(kScene, "play_btn");
+    startSequence(wait());
+}
+
+platform::Sequence MainMenu::wait() {
+    co_await platform::wait(0.5);
+    engine().loadSceneAsync(kLoadingScene);
+}
+
+void MainMenu::RateUs() {
+    core::logGameplay(kScene, "rate_btn");
+    flow::openConfiguredLink("storePage");
+}
+
+void MainMenu::PrivacyPolicy() {
+    core::logGameplay(kScene, "privacypolicy_btn");
+    flow::openConfiguredLink("privacyPolicy");
+}
+
+void MainMenu::MoreGames() {
+    core::logGameplay(kScene, "Moregames_btn");
+    flow::openConfiguredLink("developerPage");
+}
+
+void MainMenu::Event() {
+    core::logGameplay(kScene, "Event_btn");
+    if (Eventscreen) Eventscreen->setActive(true);
+    core::refreshCoinBar(CoinsBar1);
+}
+
+void MainMenu::goThroughLoading(const char* themeWord) {
+    GameManager::Instance().themeName = themeWord;
+    engine().loadSceneAsync(kLoadingScene);
+}
+
+void MainMenu::MehndiEvent() {
+    core::logGameplay(kScene, "MehndiEvent");
+    goThroughLoading("Mehndi");
+}
+
+void MainMenu::WeddingCakeEvent() {
+    core::logGameplay(kScene, "WeddingcakeEvent");
+    goThroughLoading("WeddingCake");
+}
+
+void MainMenu::StageDecorEvent() {
+    core::logGameplay(kScene, "StageDecor");
+    goThroughLoading("StageDecor");
+}
+
+void MainMenu::Back_btn() {
+    core::logGameplay(kScene, "BackEvent_btn");
+    if (Eventscreen) Eventscreen->setActive(false);
+    engine().loadSceneAsync(1);
+}

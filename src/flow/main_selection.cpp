@@ -1,0 +1,43 @@
+#include "flow/main_selection.h"
+
+#include "core/analytics_events.h"
+#include "core/coin_bar.h"
+#include "core/game_manager.h"
+#include "core/sound_manager.h"
+#include "platform/engine.h"
+#include "platform/field_reader.h"
+
+namespace {
+constexpr const char* kScene = "MainSlection_Scene";
+constexpr int kLoadingScene = 2;
+}  // namespace
+
+void MainSelection::readFields(platform::FieldReader& fields) {
+    fields.read("CoinsBar", CoinsBar);
+}
+
+void MainSelection::start() {
+    core::refreshCoinBar(CoinsBar);
+}
+
+void MainSelection::WeddingFun() {
+    core::playSfx(&SoundManager::select_clip);
+    GameManager::Instance().themeName = "Weddingchallenge";
+    // The one event of the game that waits for the analytics check.
+    core::logGameplayWrapped(kScene, "wedding_btn");
+    engine().loadSceneAsync(kLoadingScene);
+}
+
+void MainSelection::BridalFun() {
+    core::logGameplay(kScene, "BridalChallenge_btn");
+    core::playSfx(&SoundManager::select_clip);
+    GameManager::Instance().themeName = "Bridal";
+    engine().loadSceneAsync(kLoadingScene);
+}
+
+void MainSelection::Home() {
+    core::logBare("home_btn");
+    core::playSfx(&SoundManager::select_clip);
+    GameManager::Instance().themeName = "home";
+    engine().loadSceneAsync(kLoadingScene);
+}

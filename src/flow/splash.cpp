@@ -1,0 +1,42 @@
+#include "flow/splash.h"
+
+#include "ads/ads_manager.h"
+#include "flow/links.h"
+#include "flow/loading_steps.h"
+#include "platform/engine.h"
+#include "platform/field_reader.h"
+#include "platform/preference_store.h"
+
+void Splash::readFields(platform::FieldReader& fields) {
+    fields.read("Loading", Loading);
+    fields.read("policyPanel", policyPanel);
+    fields.read("Loadingbar", Loadingbar);
+    fields.read("Character", Character);
+}
+
+void Splash::start() {
+    if (AdsManager::instance) AdsManager::instance->InitializeSDK();
+    startSequence(scaleIn());
+}
+
+platform::Sequence Splash::scaleIn() {
+    return flow::scaleIn(*this, Character, Loadingbar, [this] { return LoadingBar(); });
+}
+
+platform::Sequence Splash::accept() {
+    return scaleIn();
+}
+
+platform::Sequence Splash::LoadingBar() {
+    return flow::fillLoadingBar(*this, Loading, [this] { engine().loadSceneAsync(1); });
+}
+
+void Splash::Accept() {
+    platform::preferences().setInt("accept", 1);
+    if (policyPanel) policyPanel->setActive(false);
+    startSequence(accept());
+}
+
+void Splash::Policy() {
+    flow::openConfiguredLink("privacyPolicy");
+}

@@ -1,6 +1,7 @@
 #include "app/game_components.h"
 
 #include "core/core_components.h"
+#include "flow/flow_components.h"
 #include "platform/component_registry.h"
 
 namespace app {
@@ -9,6 +10,7 @@ void registerGameComponents() {
     [[maybe_unused]] platform::ComponentRegistry& registry =
         platform::ComponentRegistry::instance();
     registerCoreComponents();
+    registerFlowComponents();
 }
 
 }  // namespace app

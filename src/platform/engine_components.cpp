@@ -3,6 +3,7 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/component_registry.h"
+#include "platform/item_fly.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_layout.h"
 #include "platform/ui_widgets.h"
@@ -23,6 +24,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
         .op("Stop", &ParticleSystem::stop);
     registry.add<Animator>("Animator");
     registry.add<LegacyAnimation>("Animation");
+    registry.add<ItemFlyEffect>("ItemFlyEffect");
     registry.add<AudioSource>("AudioSource")
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop);

@@ -1,7 +1,9 @@
 #pragma once
-// A no-argument event of the ad manager: operations bound to it in the scene (the same shape as a
+// A no-argument event of the ad manager: operations bound to it in the scene (the shape of a
 // button's onClick bindings) and listeners added by code. Raised on the main thread only.
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/ui_widgets.h"
@@ -23,8 +25,10 @@ class AdEvent {
     void Invoke() const;
 
     size_t listenerCount() const { return listeners_.size(); }
-    // Reads `[{"op": "Type.Operation", "arg": ..., "target": "path"}, ...]` at `key`.
-    void readBindings(platform::FieldReader& fields, const char* key);
+    // Reads `[{"op": "Type.Operation", "arg": ..., "target": "path"}, ...]`; errors go through
+    // `reader` with the JSON pointer of the offending value.
+    void readBindings(const nlohmann::json& value, const std::string& pointer,
+                      const platform::FieldReader& reader);
 
     std::vector<platform::ButtonBinding> bindings;
 

@@ -3,10 +3,11 @@
 // identifiers, the handles of every loaded ad with their loaded flags, and the show and hide
 // operations the scenes call through AdsManager::instance.
 //
-// Threads: every public operation runs on the main thread. The network may call back on its own
-// thread (raiseAdEventsOnMainThread false); such callbacks only post their work to the manager's
-// inbox, which update() drains on the main thread, so handles are written on the main thread
-// only. Callbacks that already come on the main thread run at once.
+// Threads: every public operation runs on the main thread. Whatever thread the network calls
+// back on (its own when raiseAdEventsOnMainThread is false), a callback only posts its work to
+// the manager's inbox, which update() drains on the main thread in arrival order; so handles,
+// flags and listeners are touched on the main thread only, and a close handler's new load never
+// runs in the middle of the network's delivery of that show's reward.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ads/ad_event.h"
@@ -109,29 +109,37 @@ class AdsManager : public platform::Component {
     std::atomic<bool> IsRewardedVideoAdLoaded{false};
 
   private:
-    // Work posted from the network's thread, run on the main thread by update().
+    // Work posted from the network's callbacks, run on the main thread by update().
     struct Inbox {
         std::mutex mutex;
-        std::vector<std::function<void()>> work;
+        std::vector<std::function<void(AdsManager&)>> work;
         bool closed = false;
     };
-    // One rewarded show: the caller's callback, granted at most once.
+    // Hands a network callback's work to the main thread; dropped once the manager is gone.
+    class Poster {
+      public:
+        void operator()(std::function<void(AdsManager&)> work) const;
+
+      private:
+        friend class AdsManager;
+        std::shared_ptr<Inbox> inbox;
+    };
+    // One rewarded show: the caller's callback, and whether this show has granted its reward.
     struct RewardedShow {
         RewardedCallBack callback;
         bool granted = false;
     };
+    enum class AdUnit { AppOpen, Banner, Mrec, Inter, Rewarded, RewardedInter };
+    enum class ViewKind { Banner, AdaptiveBanner, Mrec };
 
-    // Runs `work` on the main thread: now when called there, else from the next update().
-    void onMain(std::function<void()> work);
-    // A network callback that runs `work` on the main thread while this manager lives.
-    template <typename... Args>
-    std::function<void(Args...)> callback(std::function<void(AdsManager&, Args...)> work);
+    Poster poster() const;
     void drainInbox();
+    void closeInbox();
 
     // Set-up.
     void OnMobileAdsInitialized();
     platform::ads::AdRequest GetAdRequest() const;
-    std::string unitId(platform::ads::AdFormat format) const;
+    std::string unitId(AdUnit unit) const;
 
     // Full-screen formats.
     void LoadAppOpenAd();
@@ -143,7 +151,14 @@ class AdsManager : public platform::Component {
     void RegisterRewardedAdEventHandlers(const std::shared_ptr<platform::ads::RewardedAd>& ad);
     void RegisterRewardedInterstitialEventHandlers(
         const std::shared_ptr<platform::ads::RewardedInterstitialAd>& ad);
-    void destroyFullScreen(platform::ads::FullScreenAd& ad);
+    void attachFullScreenHandlers(platform::ads::FullScreenAd& ad);
+    void onFullScreenLoaded(platform::ads::AdFormat format,
+                            std::shared_ptr<platform::ads::FullScreenAd> ad,
+                            const std::optional<platform::ads::LoadAdError>& error);
+    void loadFullScreen(platform::ads::AdFormat format);
+    platform::ads::FullScreenAd* heldAd(platform::ads::AdFormat format) const;
+    std::atomic<bool>* loadedFlag(platform::ads::AdFormat format);
+    void destroyAd(platform::ads::FullScreenAd& ad);
     void grantRewarded(RewardedShow& show, const platform::ads::Reward& reward);
     void grantRewardedInterstitial(RewardedShow& show, const platform::ads::Reward& reward);
 
@@ -162,11 +177,13 @@ class AdsManager : public platform::Component {
     void RegisterAdaptiveBannerAdEventHandlers(
         const std::shared_ptr<platform::ads::BannerView>& ad);
     void RegisterMrecAdEventHandlers();
+    void attachViewHandlers(platform::ads::BannerView& view, ViewKind kind);
+    void destroyView(platform::ads::BannerView& view);
 
     // Ads and views this manager destroyed: whatever they still deliver is dropped.
     bool wasDestroyed(uint64_t id) const { return destroyed_.contains(id); }
 
     std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
-    std::thread::id mainThread_ = std::this_thread::get_id();
     std::set<uint64_t> destroyed_;
+    bool duplicate_ = false;  // a later copy that removes itself
 };

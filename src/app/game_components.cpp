@@ -1,6 +1,8 @@
 #include "app/game_components.h"
 
+#include "ads/ads_components.h"
 #include "core/core_components.h"
+#include "dressup/dressup_components.h"
 #include "flow/flow_components.h"
 #include "platform/component_registry.h"
 
@@ -10,7 +12,9 @@ void registerGameComponents() {
     [[maybe_unused]] platform::ComponentRegistry& registry =
         platform::ComponentRegistry::instance();
     registerCoreComponents();
+    registerAdsComponents();
     registerFlowComponents();
+    registerDressupComponents();
 }
 
 }  // namespace app

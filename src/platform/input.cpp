@@ -55,7 +55,16 @@ Button* EventSystem::pressedButton() const {
     return pressed_.get();
 }
 
+bool EventSystem::keyPressed(std::string_view name) const {
+    for (const std::string& k : keysThisFrame_) {
+        if (k == name) return true;
+    }
+    return false;
+}
+
 void EventSystem::processQueued() {
+    keysThisFrame_.clear();
+    keysThisFrame_.swap(keyQueue_);
     std::vector<PointerEvent> events;
     events.swap(queue_);
     for (const PointerEvent& e : events) {

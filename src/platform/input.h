@@ -4,6 +4,8 @@
 // selection and its bound operations run with their scene-set arguments.
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/handle.h"
@@ -43,6 +45,11 @@ class EventSystem {
     // Presses a button the way a click does.
     void press(Button& button);
 
+    // Keys pressed since the last frame, by name ("F12", "Escape"); a component reads them in
+    // its update.
+    void queueKey(std::string name) { keyQueue_.push_back(std::move(name)); }
+    bool keyPressed(std::string_view name) const;
+
     // Lets an overlay (the ad card) take pointer events before the scene sees them.
     void setInterceptor(std::function<bool(const PointerEvent&)> interceptor) {
         interceptor_ = std::move(interceptor);
@@ -57,6 +64,8 @@ class EventSystem {
     Engine& engine_;
     Handle<GameObject> selected_;
     std::vector<PointerEvent> queue_;
+    std::vector<std::string> keyQueue_;
+    std::vector<std::string> keysThisFrame_;
     std::function<bool(const PointerEvent&)> interceptor_;
     Handle<Button> pressed_;
     std::optional<Vec2> downAt_;

@@ -1,0 +1,12 @@
+#include "dressup/dressup_components.h"
+
+#include "dressup/dressup_script.h"
+#include "platform/component_registry.h"
+
+void registerDressupComponents() {
+    platform::ComponentRegistry::instance()
+        .add<DressupScript>("DressupScript")
+        .op("DressPanel_Creation", &DressupScript::DressPanel_Creation)
+        .op("Dresses_fun", &DressupScript::Dresses_fun)
+        .op("ItmeChange", &DressupScript::ItmeChange);
+}

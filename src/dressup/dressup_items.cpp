@@ -1,0 +1,156 @@
+#include <string>
+
+#include "ads/ad_countdown_manager.h"
+#include "ads/ads_manager.h"
+#include "core/analytics_events.h"
+#include "core/items.h"
+#include "core/sound_manager.h"
+#include "dressup/dressup_script.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace {
+
+platform::SpriteRenderer* rendererOf(const platform::Handle<platform::GameObject>& slot) {
+    return slot ? slot->getComponent<platform::SpriteRenderer>() : nullptr;
+}
+
+// Hides category c on the player's model only.
+void hide(const std::vector<Items>& categories, size_t c) {
+    if (c >= categories.size()) return;
+    if (auto* renderer = rendererOf(categories[c].Ch1_item)) renderer->setEnabled(false);
+}
+
+void wear(const platform::Handle<platform::GameObject>& slot, const platform::Sprite* sprite) {
+    if (auto* renderer = rendererOf(slot)) {
+        renderer->setEnabled(true);
+        renderer->sprite = sprite;
+    }
+}
+
+void setSprite(const platform::Handle<platform::GameObject>& slot, const platform::Sprite* sprite) {
+    if (auto* renderer = rendererOf(slot)) renderer->sprite = sprite;
+}
+
+const platform::Sprite* at(const std::vector<const platform::Sprite*>& sprites, int i) {
+    return i >= 0 && static_cast<size_t>(i) < sprites.size() ? sprites[i] : nullptr;
+}
+
+// The lock popups show the tapped thumbnail at child 0 of their child 3.
+void showPreview(platform::GameObject& popup, const platform::Sprite* thumbnail) {
+    platform::GameObject* frame = popup.child(3);
+    platform::GameObject* preview = frame ? frame->child(0) : nullptr;
+    if (auto* image = preview ? preview->getComponent<platform::UIImage>() : nullptr) {
+        image->setSprite(thumbnail);
+        image->setNativeSize();
+    }
+}
+
+}  // namespace
+
+void DressupScript::Dresses_fun(int /*id*/) {
+    platform::GameObject* thumbnail = engine().input().currentSelection();
+    Selected = thumbnail;
+    if (!thumbnail) return;
+    auto* thumbnailImage = thumbnail->getComponent<platform::UIImage>();
+    const platform::Sprite* tappedSprite = thumbnailImage ? thumbnailImage->sprite() : nullptr;
+    const std::string tapped = tappedSprite ? tappedSprite->name : std::string();
+
+    core::logGameplay("DressupScene", "Subitem");
+
+    // Every tap counts towards the interstitial countdown, worn or not.
+    if (AdCountdownManager* countdown = AdCountdownManager::instance.get()) {
+        countdown->amount += 1;
+        if (countdown->amount >= countdown->totalAdCount) countdown->ShowAdDialogue();
+    }
+
+    platform::GameObject* slot = thumbnail->parent();
+    if (platform::GameObject* container = slot ? slot->parent() : nullptr) {
+        for (const auto& each : container->children()) {
+            if (auto* frame = each->getComponent<platform::UIImage>())
+                frame->setSprite(itemunselct);
+        }
+    }
+
+    if (Itemsid < 0 || static_cast<size_t>(Itemsid) >= Item_Array.size()) {
+        platform::log::error("DressupScript: the open category " + std::to_string(Itemsid) +
+                             " is not one of the scene's " + std::to_string(Item_Array.size()) +
+                             " categories");
+        return;
+    }
+    const Items& category = Item_Array[Itemsid];
+    const int n = static_cast<int>(category.items_obj.size());
+    for (int j = 0; j < n; ++j) {
+        const platform::Sprite* item = category.items_obj[j];
+        if (!item || item->name != tapped) continue;
+
+        if (Itemsid == 2) {
+            hide(Item_Array, 1);
+            hide(Item_Array, 3);
+        } else if (Itemsid == 1) {
+            hide(Item_Array, 2);
+            hide(Item_Array, 3);
+        } else if (Itemsid == 3) {
+            hide(Item_Array, 2);
+            hide(Item_Array, 1);
+        }
+        core::playSfx(&SoundManager::selectCategoryDressup_clip);
+        if (Itemsid == 4) {
+            if (auto* hair = rendererOf(defaultHair)) hair->setEnabled(false);
+        }
+
+        wear(category.Ch1_item, item);
+        const int a = engine().random().range(0, n);
+        wear(category.Ch2_item, category.items_obj[a]);
+
+        if (slot) {
+            if (auto* frame = slot->getComponent<platform::UIImage>()) frame->setSprite(itemselect);
+        }
+
+        if (Itemsid == 0 && !Item_Array1.empty() && !Item_Array2.empty()) {
+            if (category.Ch1_item)
+                setSprite(Item_Array1[0].Ch1_item, at(Item_Array1[0].items_obj, j));
+            if (category.Ch2_item)
+                setSprite(Item_Array2[0].Ch2_item, at(Item_Array2[0].items_obj, a));
+        }
+        if (Itemsid == 15 && !Item_Array2.empty() && Item_Array2[0].Ch1_item) {
+            setSprite(Item_Array2[0].Ch1_item, at(closeEyeshdow, j));
+            setSprite(Item_Array2[0].Ch2_item, at(closeEyeshdow, a));
+        }
+
+        const int b = engine().random().range(0, 2);
+        if (static_cast<size_t>(b) < items_particle.size() && items_particle[b]) {
+            if (auto* burst = items_particle[b]->getComponent<platform::ParticleSystem>()) {
+                burst->play();
+            }
+        }
+        core::playSfx(&SoundManager::particle_clip);
+        ObjectId = j;
+
+        const core::ItemSlot widgets{slot};
+        platform::GameObject* adBadge = widgets.adBadge();
+        if (adBadge && adBadge->activeInHierarchy()) {
+            if (AdsManager::instance) AdsManager::instance->LoadRewardedAd();
+            if (Preview_Btn) Preview_Btn->setActive(false);
+            if (VideoAdpopup) {
+                VideoAdpopup->setActive(true);
+                showPreview(*VideoAdpopup, tappedSprite);
+            }
+        }
+        platform::GameObject* coinBadge = widgets.coinBadge();
+        if (coinBadge && coinBadge->activeInHierarchy()) {
+            if (Preview_Btn) Preview_Btn->setActive(false);
+            if (PurchasePopup) {
+                PurchasePopup->setActive(true);
+                showPreview(*PurchasePopup, tappedSprite);
+                platform::GameObject* buy = PurchasePopup->child(2);
+                platform::GameObject* price = buy ? buy->child(1) : nullptr;
+                auto* priceText = price ? price->getComponent<platform::TextLabel>() : nullptr;
+                platform::GameObject* badgeLabel = widgets.priceLabel();
+                auto* badgeText =
+                    badgeLabel ? badgeLabel->getComponent<platform::TextLabel>() : nullptr;
+                if (priceText && badgeText) priceText->text = badgeText->text;
+            }
+        }
+    }
+}

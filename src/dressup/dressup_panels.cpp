@@ -1,0 +1,135 @@
+#include <string>
+#include "core/analytics_events.h"
+#include "core/items.h"
+#include "core/sound_manager.h"
+#include "dressup/dressup_script.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace {
+
+platform::SpriteRenderer* rendererOf(const platform::Handle<platform::GameObject>& slot) {
+    return slot ? slot->getComponent<platform::SpriteRenderer>() : nullptr;
+}
+
+void setRenderer(const platform::Handle<platform::GameObject>& slot, bool shown) {
+    if (auto* renderer = rendererOf(slot)) renderer->setEnabled(shown);
+}
+
+}  // namespace
+
+void DressupScript::restoreTriedOnItem() {
+    const int c = Itemsid;
+    if (c < 0 || static_cast<size_t>(c) >= Item_Array.size()) return;
+    Items& category = Item_Array[c];
+    if (c == 0) {
+        if (!category.Ch1_item) return;
+        if (auto* renderer = rendererOf(category.Ch1_item)) {
+            renderer->setEnabled(true);
+            renderer->sprite = category.items_obj.empty() ? nullptr : category.items_obj[0];
+        }
+        if (!Item_Array1.empty()) {
+            if (auto* hands = rendererOf(Item_Array1[0].Ch1_item)) {
+                hands->sprite =
+                    Item_Array1[0].items_obj.empty() ? nullptr : Item_Array1[0].items_obj[0];
+            }
+        }
+    } else if (c == 4) {
+        setRenderer(defaultHair, true);
+        setRenderer(category.Ch1_item, false);
+    } else if (c == 13) {
+        if (auto* renderer = rendererOf(category.Ch1_item)) {
+            renderer->setEnabled(true);
+            renderer->sprite = BG;
+        }
+    } else {
+        // Lens, eyebrow and lips (17-19) are hidden here too; putting their own defaults
+        // back is the full restore's job, run when a lock popup is closed.
+        setRenderer(category.Ch1_item, false);
+    }
+}
+
+void DressupScript::DressPanel_Creation(int id) {
+    if (id < 0 || static_cast<size_t>(id) >= Item_Array.size() ||
+        static_cast<size_t>(id) >= DpanelCreation.size()) {
+        platform::log::error("DressupScript: category button " + std::to_string(id) +
+                             " names no category of the scene (" +
+                             std::to_string(Item_Array.size()) + " categories, " +
+                             std::to_string(DpanelCreation.size()) + " slot counts)");
+        return;
+    }
+    core::logGameplay("DressupScene", "MainItemcategories");
+    const bool purchaseOpen = PurchasePopup && PurchasePopup->activeInHierarchy();
+    const bool videoOpen = VideoAdpopup && VideoAdpopup->activeInHierarchy();
+    if (purchaseOpen || videoOpen) {
+        if (PurchasePopup) PurchasePopup->setActive(false);
+        if (VideoAdpopup) VideoAdpopup->setActive(false);
+        restoreTriedOnItem();
+    }
+    Itemsid = id;
+
+    platform::GameObject* pressed = engine().input().currentSelection();
+    Selected = pressed;
+    if (!pressed) return;
+
+    if (DpanelArray && DpanelArray->parent()) {
+        if (auto* image = DpanelArray->parent()->getComponent<platform::UIImage>()) {
+            image->setEnabled(true);
+        }
+    }
+    if (makeupBtn) makeupBtn->setActive(true);
+    if (Preview_Btn) Preview_Btn->setActive(true);
+
+    if (platform::GameObject* bar = pressed->parent()) {
+        for (const auto& button : bar->children()) {
+            if (auto* image = button->getComponent<platform::UIImage>()) {
+                image->setSprite(unslectBtn);
+            }
+        }
+    }
+
+    platform::GameObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
+    if (container) {
+        for (const auto& slot : container->children()) {
+            const core::ItemSlot widgets{slot.get()};
+            slot->setActive(false);
+            if (auto* ad = widgets.adBadge()) ad->setActive(false);
+            if (auto* coin = widgets.coinBadge()) coin->setActive(false);
+        }
+    }
+
+    const int shown = DpanelCreation[id];
+    auto* pressedImage = pressed->getComponent<platform::UIImage>();
+    for (int i = 0; i < shown; ++i) {
+        core::playSfx(&SoundManager::Selectoption_clip);
+        if (pressedImage) pressedImage->setSprite(selectBtn);
+        const core::ItemSlot widgets{container ? container->child(i) : nullptr};
+        if (widgets.slot) {
+            widgets.slot->setActive(true);
+            if (auto* decoration = widgets.decoration()) decoration->setLocalScale({1.3f, 1.3f, 0});
+        }
+        core::markUnlockedPrice(Item_Array[Itemsid], Itemsid, i);
+        if (!widgets.slot || static_cast<size_t>(i) >= Item_Array[id].price.size()) continue;
+        core::showLockBadges(widgets, Item_Array[id].price[i], Itemsid, i);
+    }
+
+    ItmeChange(id);
+}
+
+void DressupScript::ItmeChange(int index) {
+    core::playSfx(&SoundManager::panelopen_clip);
+    platform::GameObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
+    if (container && index >= 0 && static_cast<size_t>(index) < Item_Array.size()) {
+        const Items& category = Item_Array[index];
+        for (size_t j = 0; j < category.items_obj.size() && j < category.itemsIcon.size(); ++j) {
+            const core::ItemSlot widgets{container->child(j)};
+            platform::GameObject* thumbnail = widgets.thumbnail();
+            auto* image = thumbnail ? thumbnail->getComponent<platform::UIImage>() : nullptr;
+            if (!image) continue;
+            image->setSprite(category.itemsIcon[j]);
+            image->setNativeSize();
+        }
+    }
+    startSequence(AutoScroll(ItemCategory_scroll, 1, 0, 1));
+}

@@ -1,0 +1,127 @@
+// Opening category panels: slots, lock badges, in-memory prices and the short restore.
+#include "core/database.h"
+#include "dressup_fixture.h"
+
+namespace dressup_testing {
+namespace {
+
+TEST_F(DressupTest, CategoryWithNoSlotsHidesEverySlotAndLeavesItsButtonUnselected) {
+    load();
+    openCategory(1);
+    ASSERT_TRUE(itemSlot(0).activeSelf());
+    openCategory(5);
+    EXPECT_EQ(script_->Itemsid, 5);
+    for (int i = 0; i < kSlots; ++i) EXPECT_FALSE(itemSlot(i).activeSelf()) << i;
+    EXPECT_EQ(buttonSprite(5), "category_btn_unselected");
+    EXPECT_EQ(buttonSprite(1), "category_btn_unselected");
+    // The thumbnails still change to the new category's.
+    EXPECT_EQ(nameOf(itemSlot(0).child(0)->getComponent<platform::UIImage>()->sprite()),
+              "jewellery_01");
+}
+
+TEST_F(DressupTest, OpeningACategoryShowsItsSlotsHighlightedAndScaled) {
+    load();
+    openCategory(3);
+    EXPECT_EQ(buttonSprite(3), "category_btn_selected");
+    for (int i = 0; i < kSlots; ++i) EXPECT_EQ(itemSlot(i).activeSelf(), i < kItems) << i;
+    EXPECT_EQ(itemSlot(0).child(1)->localScale().x, 1.3f);
+    auto* thumbImage = itemSlot(1).child(0)->getComponent<platform::UIImage>();
+    EXPECT_EQ(nameOf(thumbImage->sprite()), "gown_02");
+    EXPECT_TRUE(object("Canvas/Preview").activeSelf());
+    EXPECT_TRUE(object("Canvas/MakeupBtn").activeSelf());
+}
+
+// Prices 0 / 2 / 150 of items 0 / 1 / 2, with and without unlock records.
+TEST_F(DressupTest, LockBadgesFollowPriceAndUnlockRecords) {
+    struct Case {
+        int item;
+        bool unlocked;
+        bool adBadge;
+        bool coinBadge;
+        int priceAfter;
+    };
+    const Case cases[] = {
+        {0, false, false, false, 0}, {0, true, false, false, 1},   {1, false, true, false, 2},
+        {1, true, false, false, 1},  {2, false, false, true, 150}, {2, true, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("item " + std::to_string(c.item) + (c.unlocked ? " unlocked" : " locked"));
+        TearDown();
+        SetUp();
+        if (c.unlocked) Database::Unlock(6, c.item, true, 1);
+        load();
+        openCategory(6);
+        platform::GameObject& s = itemSlot(c.item);
+        EXPECT_EQ(s.child(2)->activeSelf(), c.adBadge);
+        EXPECT_EQ(s.child(3)->activeSelf(), c.coinBadge);
+        if (c.coinBadge) {
+            EXPECT_EQ(s.child(3)->child(0)->getComponent<platform::TextLabel>()->text, "150");
+        }
+        EXPECT_EQ(script_->Item_Array[6].price[c.item], c.priceAfter);
+        // The record of another category does not leak into this one.
+        EXPECT_EQ(script_->Item_Array[7].price[c.item], c.item == 0 ? 0 : c.item == 1 ? 2 : 150);
+    }
+}
+
+TEST_F(DressupTest, PressingACategoryWithNothingSelectedOnlyChangesTheCategory) {
+    load();
+    engine_->input().setCurrentSelection(nullptr);
+    script_->DressPanel_Creation(4);
+    EXPECT_EQ(script_->Itemsid, 4);
+    EXPECT_FALSE(object("Canvas/MakeupBtn").activeSelf());
+    for (int i = 0; i < kSlots; ++i) EXPECT_TRUE(itemSlot(i).activeSelf()) << i;
+    EXPECT_EQ(nameOf(itemSlot(0).child(0)->getComponent<platform::UIImage>()->sprite()), "(none)");
+}
+
+TEST_F(DressupTest, CategoryOutsideTheSceneIsReportedAndChangesNothing) {
+    load();
+    script_->DressPanel_Creation(kCategories);
+    EXPECT_EQ(script_->Itemsid, 0);
+    ASSERT_FALSE(platform::log::lines().empty());
+    EXPECT_NE(platform::log::lines().back().text.find("category button 20"), std::string::npos);
+}
+
+// Leaving a tried-on locked item by opening another category: both popups close and the
+// open category's slot goes back to its default (or is hidden).
+TEST_F(DressupTest, SwitchingWithALockPopupOpenRestoresTheTriedOnSlot) {
+    struct Case {
+        int category;
+        bool shown;
+        std::string sprite;  // expected sprite when shown
+    };
+    const Case cases[] = {
+        {0, true, "skin_01"}, {4, false, ""},  {13, true, "bg_stage_default"},
+        {6, false, ""},       {17, false, ""}, {18, false, ""},
+        {19, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("category " + std::to_string(c.category));
+        TearDown();
+        SetUp();
+        load();
+        openCategory(c.category);
+        tapItem(2);  // coin-locked: worn, purchase popup open
+        ASSERT_TRUE(object("Canvas/Purchase").activeSelf());
+        ASSERT_TRUE(slot("Player", c.category).enabled());
+        openCategory(1);
+        EXPECT_FALSE(object("Canvas/Purchase").activeSelf());
+        EXPECT_FALSE(object("Canvas/Video").activeSelf());
+        EXPECT_EQ(slot("Player", c.category).enabled(), c.shown);
+        if (c.shown) EXPECT_EQ(nameOf(slot("Player", c.category).sprite), c.sprite);
+        if (c.category == 0) EXPECT_EQ(nameOf(layer("Stage/Player/Hands").sprite), "hands_01");
+        if (c.category == 4) EXPECT_TRUE(layer("Stage/Player/DefaultHair").enabled());
+        EXPECT_EQ(script_->Itemsid, 1);
+    }
+}
+
+TEST_F(DressupTest, SwitchingWithoutAPopupKeepsTheWornItem) {
+    load();
+    openCategory(6);
+    tapItem(0);
+    openCategory(7);
+    EXPECT_TRUE(slot("Player", 6).enabled());
+    EXPECT_EQ(nameOf(slot("Player", 6).sprite), "dupatta_01");
+}
+
+}  // namespace
+}  // namespace dressup_testing

@@ -1,9 +1,14 @@
 #include "flow/ad_test_panel_toggle.h"
 
+#include "platform/engine.h"
 #include "platform/field_reader.h"
 
 void AdTestPanelToggle::readFields(platform::FieldReader& fields) {
     fields.read("panel", panel);
+}
+
+void AdTestPanelToggle::update() {
+    if (engine().input().keyPressed("F12")) Toggle();
 }
 
 void AdTestPanelToggle::Toggle() {

@@ -1,6 +1,6 @@
 #pragma once
-// Opens and closes the main menu's ad test panel. Bound to a small button in the menu's corner
-// until the program routes the F12 key to Toggle.
+// Opens and closes the main menu's ad test panel: on F12, or from a small hidden button in the
+// menu's corner (and the panel's own close button).
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/handle.h"
@@ -8,6 +8,7 @@
 class AdTestPanelToggle : public platform::Component {
   public:
     void readFields(platform::FieldReader& fields) override;
+    void update() override;
     void Toggle();
 
     platform::Handle<platform::GameObject> panel;

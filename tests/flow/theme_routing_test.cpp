@@ -1,0 +1,109 @@
+// The loading scene (scene 2): interstitial when the bar is full, then the theme word's scene.
+#include "flow/theme_routing.h"
+
+#include <optional>
+#include <string>
+
+#include "flow_fixture.h"
+#include "platform/ads/mobile_ads.h"
+
+using flow_testing::FlowTest;
+
+TEST(ThemeRouting, WordsMatchExactlyAndInTableOrder) {
+    struct Case {
+        std::optional<std::string> word;
+        std::optional<int> scene;
+    };
+    const Case cases[] = {
+        {"selection", 3},
+        {"Weddingchallenge", 5},
+        {"Bridal", 4},
+        {"dresssup", 5},
+        {"home", 1},
+        {"Mehndi", 6},
+        {"WeddingCake", 7},
+        {"StageDecor", 8},
+        // Near misses route nowhere.
+        {"Home", std::nullopt},
+        {"HOME", std::nullopt},
+        {"home ", std::nullopt},
+        {"dressup", std::nullopt},
+        {"", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word.value_or("<unset>"));
+        EXPECT_EQ(flow::sceneForTheme(c.word), c.scene);
+    }
+}
+
+class LoadingSceneTest : public FlowTest {
+  protected:
+    float fill() {
+        return engine()
+            .findPath("Canvas/LoadingBar/Fill")
+            ->getComponent<platform::UIImage>()
+            ->fillAmount();
+    }
+};
+
+TEST_F(LoadingSceneTest, KnownWordsGoOnThroughAnInterstitialHalfASecondLater) {
+    for (auto [word, scene] : {std::pair{"home", 1}, std::pair{"selection", 3}}) {
+        SCOPED_TRACE(word);
+        restartEngine();
+        platform::ads::resetForTesting();
+        platform::ads::setSettings(platform::ads::instantSettings());
+        GameManager::Instance().themeName = word;
+        bootInto(2);
+        ASSERT_TRUE(runUntil([] { return platform::ads::shownAdFormat() == "interstitial"; }, 30))
+            << "no interstitial was shown when the bar filled";
+        const double shownAt = engine().time();
+        EXPECT_EQ(fill(), 1.0f);
+        EXPECT_EQ(engine().activeSceneIndex(), 2);
+        ASSERT_TRUE(runUntilScene(scene, 2));
+        EXPECT_GE(engine().time() - shownAt, 0.5);
+        EXPECT_EQ(*GameManager::Instance().themeName, word) << "routing keeps the theme word";
+    }
+}
+
+TEST_F(LoadingSceneTest, UnknownOrUnsetWordsLeaveTheLoadingSceneWithAFullBarAndNoLog) {
+    for (const std::optional<std::string>& word :
+         {std::optional<std::string>("Home"), std::optional<std::string>()}) {
+        SCOPED_TRACE(word.value_or("<unset>"));
+        restartEngine();
+        platform::ads::resetForTesting();
+        platform::ads::setSettings(platform::ads::instantSettings());
+        GameManager::Instance().themeName = word;
+        bootInto(2);
+        platform::log::clear();
+        run(25);
+        EXPECT_EQ(engine().activeSceneIndex(), 2);
+        EXPECT_EQ(fill(), 1.0f);
+        for (const platform::LogLine& line : platform::log::lines()) {
+            EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
+        }
+    }
+}
+
+TEST_F(LoadingSceneTest, AWordWhoseSceneIsNotBuiltYetLeavesTheLoadingSceneRunning) {
+    // The first routed scene whose file the build table names but the assets lack.
+    const flow::ThemeRoute* missing = nullptr;
+    for (const flow::ThemeRoute& route : flow::kThemeRoutes) {
+        auto file = engine().sceneLoader().sceneFile(route.scene);
+        if (file && !engine().assets().resolve(*file)) {
+            missing = &route;
+            break;
+        }
+    }
+    if (!missing) GTEST_SKIP() << "every routed scene is built";
+    const std::string scene = std::to_string(missing->scene);
+    GameManager::Instance().themeName = std::string(missing->word);
+    bootInto(2);
+    platform::log::clear();
+    ASSERT_TRUE(runUntil([&] { return countLines("could not be loaded") > 0; }, 25));
+    EXPECT_EQ(countLines("Scene " + scene + " could not be loaded; staying in scene 2"), 1);
+    EXPECT_EQ(countLines("missing asset"), 1);
+    run(1);
+    EXPECT_EQ(engine().activeSceneIndex(), 2);
+    EXPECT_NE(engine().findPath("LoadingManager"), nullptr);
+}

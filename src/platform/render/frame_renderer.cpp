@@ -49,10 +49,14 @@ void FrameRenderer::draw(Engine& engine, int outputWidth, int outputHeight) {
     sprites_.beginFrame();
     texts_.beginFrame();
     viewport_ = Viewport::letterbox(outputWidth, outputHeight);
+    // The bars, then the picture's background; every pixel is covered once.
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Color bar = toSdlColor(kBarColor);
-    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(renderer_);
+    const Rect& p = viewport_.pixels;
+    const float ow = static_cast<float>(outputWidth), oh = static_cast<float>(outputHeight);
+    for (const Rect& bar : {Rect{0, 0, p.x, oh}, Rect{p.x + p.w, 0, ow - p.x - p.w, oh},
+                            Rect{p.x, 0, p.w, p.y}, Rect{p.x, p.y + p.h, p.w, oh - p.y - p.h}}) {
+        if (bar.w > 0 && bar.h > 0) fillRect(renderer_, bar, kBarColor);
+    }
     setClip(nullptr);
     fillRect(renderer_, viewport_.pixels, kBackgroundColor);
 
@@ -84,8 +88,8 @@ void FrameRenderer::drawWorld(Engine& engine) {
         const Rect pixels{centre.x - std::abs(w) / 2, centre.y - std::abs(h) / 2, std::abs(w),
                           std::abs(h)};
         if (!insideClip(pixels)) continue;
-        SDL_Texture* texture = sprites_.texture(sprite, static_cast<int>(std::lround(pixels.w)),
-                                                static_cast<int>(std::lround(pixels.h)));
+        const SDL_Rect snapped = snapToPixels(pixels);
+        SDL_Texture* texture = sprites_.texture(sprite, snapped.w, snapped.h);
         if (!texture) continue;
         int flip = SDL_FLIP_NONE;
         if ((w < 0) != sr.flipX) flip |= SDL_FLIP_HORIZONTAL;
@@ -150,8 +154,9 @@ void FrameRenderer::drawOverlay() {
                                     : e.align == ads::TextAlign::Center ? TextAlignment::Center
                                                                         : TextAlignment::Right;
         const int size = static_cast<int>(std::lround(e.fontSize * s));
-        if (const RenderedText* text = texts_.render(e.text, size, false, 0, align))
-            drawTextBlock(*text, pixels, align, 0, e.color);
+        if (const RenderedText* text =
+                texts_.render(e.text, size, toSdlColor(e.color), false, 0, align))
+            drawTextBlock(*text, pixels, align, 0, e.color.a);
     }
 }
 
@@ -167,15 +172,11 @@ void FrameRenderer::copy(SDL_Texture* texture, const Rect& pixels, const Rect& u
     if (c.a == 0) return;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    // Whole pixels, and the texture's own size when it is within a pixel of the wanted one, so
-    // the software renderer copies without scaling.
-    auto side = [](float want, int have) {
-        return std::abs(want - static_cast<float>(have)) < 1 ? have
-                                                             : static_cast<int>(std::lround(want));
-    };
-    const SDL_Rect dst{static_cast<int>(std::lround(pixels.x)),
-                       static_cast<int>(std::lround(pixels.y)), side(pixels.w, src.w),
-                       side(pixels.h, src.h)};
+    // The texture's own size when it is within a pixel of the wanted one, so the software
+    // renderer copies without scaling.
+    SDL_Rect dst = snapToPixels(pixels);
+    if (std::abs(dst.w - src.w) <= 1) dst.w = src.w;
+    if (std::abs(dst.h - src.h) <= 1) dst.h = src.h;
     if (dst.w <= 0 || dst.h <= 0) return;
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopy(renderer_, texture, &src, &dst);
@@ -184,7 +185,7 @@ void FrameRenderer::copy(SDL_Texture* texture, const Rect& pixels, const Rect& u
 }
 
 void FrameRenderer::drawTextBlock(const RenderedText& text, const Rect& box, TextAlignment align,
-                                  int valign, Color color) {
+                                  int valign, float alpha) {
     const float tw = static_cast<float>(text.width), th = static_cast<float>(text.height);
     float x = box.x + (box.w - tw) / 2;
     if (align == TextAlignment::Left) x = box.x;
@@ -192,7 +193,7 @@ void FrameRenderer::drawTextBlock(const RenderedText& text, const Rect& box, Tex
     float y = box.y + (box.h - th) / 2;
     if (valign < 0) y = box.y;
     if (valign > 0) y = box.y + box.h - th;
-    copy(text.texture, {x, y, tw, th}, {0, 0, 1, 1}, color);
+    copy(text.texture, {x, y, tw, th}, {0, 0, 1, 1}, {1, 1, 1, alpha});
 }
 
 void FrameRenderer::setClip(const Rect* canvasClip) {

@@ -44,7 +44,7 @@ class FrameRenderer {
     void copy(SDL_Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
               SDL_RendererFlip flip = SDL_FLIP_NONE);
     void drawTextBlock(const RenderedText& text, const Rect& box, TextAlignment align, int valign,
-                       Color color);
+                       float alpha);
     // Clips to the picture, or to the part of a canvas rectangle inside it.
     void setClip(const Rect* canvasClip);
     bool insideClip(const Rect& pixels) const;

@@ -35,8 +35,11 @@ SDL_Color toSdlColor(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-SDL_FRect toSdlRect(const Rect& r) {
-    return {r.x, r.y, r.w, r.h};
+SDL_Rect snapToPixels(const Rect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w));
+    const int y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 std::vector<Vec2> radialFillOutline(float amount) {
@@ -61,10 +64,11 @@ std::vector<Vec2> radialFillOutline(float amount) {
 void fillRect(SDL_Renderer* renderer, const Rect& pixels, Color color) {
     const SDL_Color c = toSdlColor(color);
     if (c.a == 0) return;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // Opaque fills skip blending: the software renderer blends per pixel, copies by row.
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    const SDL_FRect r = toSdlRect(pixels);
-    SDL_RenderFillRectF(renderer, &r);
+    const SDL_Rect r = snapToPixels(pixels);
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
 }
 
 void fillRoundedRect(SDL_Renderer* renderer, const Rect& pixels, float radius, Color color) {

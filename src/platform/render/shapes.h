@@ -10,7 +10,9 @@
 namespace platform::render {
 
 SDL_Color toSdlColor(Color c);
-SDL_FRect toSdlRect(const Rect& r);
+// Whole pixels by rounding each edge, so that rectangles that meet in canvas units meet on
+// screen without gaps or overlaps.
+SDL_Rect snapToPixels(const Rect& r);
 
 // The outline of a radial fill of the unit square (y down), starting straight up from the
 // centre and sweeping clockwise over `amount` of a turn; includes the corners it passes.

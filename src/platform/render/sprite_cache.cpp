@@ -105,6 +105,14 @@ SDL_Surface* SpriteCache::rasterise(const Sprite& sprite, int width, int height)
         reportOnce(sprite, IMG_GetError());
         return nullptr;
     }
+    // The software renderer blends ARGB onto ARGB on its fast path; other layouts go through
+    // a generic per-pixel conversion several times slower.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (!surface) reportOnce(sprite, SDL_GetError());
+    }
     return surface;
 }
 

@@ -76,13 +76,14 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     return f;
 }
 
-const RenderedText* TextCache::render(const std::string& text, int pixelSize, bool bold,
-                                      int wrapWidth, TextAlignment align) {
+const RenderedText* TextCache::render(const std::string& text, int pixelSize, SDL_Color color,
+                                      bool bold, int wrapWidth, TextAlignment align) {
     if (!ttfStarted_ || text.empty() || pixelSize < 1) return nullptr;
     pixelSize = std::min(pixelSize, 1024);
     const std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") +
                             std::to_string(wrapWidth) + "a" +
-                            std::to_string(static_cast<int>(align)) + "|" + text;
+                            std::to_string(static_cast<int>(align)) + "c" +
+                            std::to_string((color.r << 16) | (color.g << 8) | color.b) + "|" + text;
     if (auto it = index_.find(key); it != index_.end()) {
         it->second->lastFrame = frame_;
         entries_.splice(entries_.begin(), entries_, it->second);
@@ -94,7 +95,7 @@ const RenderedText* TextCache::render(const std::string& text, int pixelSize, bo
                                : align == TextAlignment::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                                 : TTF_WRAPPED_ALIGN_RIGHT);
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+        f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255}, static_cast<Uint32>(wrapWidth));
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     RenderedText rendered{texture, surface->w, surface->h};

@@ -1,8 +1,9 @@
 #pragma once
-// Text textures for one renderer, drawn with the DejaVu fonts found on this machine. Text is
-// rendered white and tinted when drawn, so a label fading or changing colour reuses its
-// texture; textures are kept by (string, pixel size, bold, wrap width, alignment) and the
-// least recently used go once the cache is full.
+// Text textures for one renderer, drawn with the DejaVu fonts found on this machine, kept by
+// (string, pixel size, colour, bold, wrap width, alignment); the least recently used go once
+// the cache is full. The colour is rendered into the texture because the software renderer
+// copies a tinted texture several times slower; only the alpha is applied when drawing, so a
+// fading label keeps its texture.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -38,8 +39,8 @@ class TextCache {
 
     void beginFrame() { ++frame_; }
     // wrapWidth 0 breaks lines only at newlines. Null for empty text or when no font exists.
-    const RenderedText* render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                               TextAlignment align);
+    const RenderedText* render(const std::string& text, int pixelSize, SDL_Color color, bool bold,
+                               int wrapWidth, TextAlignment align);
     size_t entryCount() const { return entries_.size(); }
     uint64_t renders() const { return renders_; }
 

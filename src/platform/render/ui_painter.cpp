@@ -74,8 +74,8 @@ void FrameRenderer::drawImage(const UiVisit& visit, const UIImage& image, const 
     if (amount <= 0) return;
     SDL_Texture* texture = nullptr;
     if (sprite) {
-        texture = sprites_.texture(*sprite, static_cast<int>(std::lround(pixels.w)),
-                                   static_cast<int>(std::lround(pixels.h)));
+        const SDL_Rect snapped = snapToPixels(pixels);
+        texture = sprites_.texture(*sprite, snapped.w, snapped.h);
         if (!texture) return;
     }
     int flip = SDL_FLIP_NONE;
@@ -122,12 +122,13 @@ void FrameRenderer::drawText(const UiVisit& visit, const TextLabel& label) {
                                 : label.align == TextLabel::Align::Center ? TextAlignment::Center
                                                                           : TextAlignment::Right;
     const int wrapWidth = label.wrap ? std::max(1, static_cast<int>(std::lround(pixels.w))) : 0;
-    const RenderedText* text = texts_.render(label.text, size, label.bold, wrapWidth, align);
+    const RenderedText* text =
+        texts_.render(label.text, size, toSdlColor(label.color), label.bold, wrapWidth, align);
     if (!text) return;
     const int valign = label.valign == TextLabel::VAlign::Top      ? -1
                        : label.valign == TextLabel::VAlign::Middle ? 0
                                                                    : 1;
-    drawTextBlock(*text, pixels, align, valign, label.color);
+    drawTextBlock(*text, pixels, align, valign, label.color.a);
 }
 
 }  // namespace platform::render

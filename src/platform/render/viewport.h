@@ -16,16 +16,21 @@ struct Viewport {
     // The largest 9:16 picture that fits, centred, with bars on the longer side.
     static Viewport letterbox(int outputWidth, int outputHeight);
 
-    float pixelsPerCanvasUnit() const { return pixels.w / kCanvasWidth; }
+    // Canvas units scale by the picture's width across and its height up, so the canvas meets
+    // the picture's whole-pixel edges exactly; the two differ by under a pixel's worth.
+    float canvasScaleX() const { return pixels.w / kCanvasWidth; }
+    float canvasScaleY() const { return pixels.h / kCanvasHeight; }
+    // For lengths that are not along one axis: font sizes, corner radii.
+    float pixelsPerCanvasUnit() const { return canvasScaleY(); }
     float pixelsPerWorldUnit() const { return pixels.h / (2 * kCameraHalfHeight); }
 
     Vec2 pixelFromCanvas(Vec2 canvas) const {
-        return {pixels.x + canvas.x * pixelsPerCanvasUnit(),
-                pixels.y + (kCanvasHeight - canvas.y) * pixelsPerCanvasUnit()};
+        return {pixels.x + canvas.x * canvasScaleX(),
+                pixels.y + (kCanvasHeight - canvas.y) * canvasScaleY()};
     }
     Vec2 canvasFromPixel(Vec2 pixel) const {
-        const float s = pixelsPerCanvasUnit();
-        return {(pixel.x - pixels.x) / s, kCanvasHeight - (pixel.y - pixels.y) / s};
+        return {(pixel.x - pixels.x) / canvasScaleX(),
+                kCanvasHeight - (pixel.y - pixels.y) / canvasScaleY()};
     }
     Vec2 pixelFromWorld(Vec2 world) const {
         return {pixels.x + pixels.w / 2 + world.x * pixelsPerWorldUnit(),
@@ -34,8 +39,7 @@ struct Viewport {
     // A canvas rectangle (y up, non-negative size) as an output rectangle (y down).
     Rect pixelRectFromCanvas(const Rect& canvas) const {
         const Vec2 topLeft = pixelFromCanvas({canvas.x, canvas.y + canvas.h});
-        const float s = pixelsPerCanvasUnit();
-        return {topLeft.x, topLeft.y, canvas.w * s, canvas.h * s};
+        return {topLeft.x, topLeft.y, canvas.w * canvasScaleX(), canvas.h * canvasScaleY()};
     }
 };
 

@@ -1,0 +1,150 @@
+// The windowed display on SDL's dummy video driver: pointer input through the letterbox into
+// canvas coordinates, closing, and the SDL2_mixer audio device.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ads/mobile_ads.h"
+#include "platform/display.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_loader.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_widgets.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixture = fs::path(SHAADI_TEST_FIXTURES) / "render";
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Tests never open a real window; ctest sets these too.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ads::resetForTesting();
+        engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = kFixture});
+        std::ifstream in(kFixture / "scene.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        auto roots = engine_->sceneLoader().buildFromText(text.str(), "render fixture");
+        ASSERT_TRUE(roots);
+        for (auto& root : *roots) engine_->adoptRoot(std::move(root));
+    }
+
+    void open(int width, int height) {
+        std::string error;
+        display_ = Display::create({.width = width, .height = height}, &error);
+        ASSERT_TRUE(display_) << error;
+        ASSERT_FALSE(display_->headless());
+    }
+
+    // The window point over a canvas point, given the picture's place in the window.
+    static Vec2 windowPoint(Vec2 canvas, Rect picture) {
+        return {picture.x + canvas.x / kCanvasWidth * picture.w,
+                picture.y + (kCanvasHeight - canvas.y) / kCanvasHeight * picture.h};
+    }
+
+    static void pushButton(Uint32 type, Vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Display> display_;
+};
+
+TEST_F(WindowTest, ClicksLandOnCanvasWidgetsThroughTheLetterbox) {
+    // A wide window: the 9:16 picture sits in the middle with bars on both sides.
+    struct Case {
+        int w, h;
+        Rect picture;
+    };
+    for (const Case& c : {Case{540, 960, {0, 0, 540, 960}}, Case{800, 600, {231, 0, 338, 600}}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        open(c.w, c.h);
+        auto* button = engine_->findPath("UI/Panel/Gem")->getComponent<Button>();
+        const Vec2 gem = canvasRectOf(*button->gameObject()).center();
+        const Vec2 at = windowPoint(gem, c.picture);
+        const Vec2 canvas = display_->canvasFromWindow(at);
+        const float windowPixel = kCanvasHeight / c.picture.h;
+        EXPECT_NEAR(canvas.x, gem.x, windowPixel);
+        EXPECT_NEAR(canvas.y, gem.y, windowPixel);
+
+        pushButton(SDL_MOUSEBUTTONDOWN, at);
+        ASSERT_TRUE(display_->pollEvents(*engine_));
+        engine_->step(1 / 60.0);
+        EXPECT_EQ(engine_->input().pressedButton(), button);
+        display_->render(*engine_);
+        pushButton(SDL_MOUSEBUTTONUP, at);
+        ASSERT_TRUE(display_->pollEvents(*engine_));
+        engine_->step(1 / 60.0);
+        EXPECT_EQ(engine_->input().pressedButton(), nullptr);
+        EXPECT_EQ(engine_->input().currentSelection(), button->gameObject());
+        engine_->input().setCurrentSelection(nullptr);
+
+        // The window's frame is kept for a screenshot at the window's size.
+        display_->render(*engine_);
+        const fs::path shot = fs::temp_directory_path() / "render-window-test.png";
+        std::string error;
+        EXPECT_TRUE(display_->saveScreenshot(shot, &error)) << error;
+        EXPECT_TRUE(fs::file_size(shot) > 1000);
+        fs::remove(shot);
+        display_.reset();
+    }
+}
+
+TEST_F(WindowTest, EscapeAndClosingEndTheLoop) {
+    for (Uint32 type : {Uint32{SDL_KEYDOWN}, Uint32{SDL_QUIT}}) {
+        open(540, 960);
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        EXPECT_TRUE(display_->pollEvents(*engine_));
+        SDL_PushEvent(&e);
+        EXPECT_FALSE(display_->pollEvents(*engine_));
+        EXPECT_FALSE(display_->pollEvents(*engine_));
+        display_.reset();
+    }
+}
+
+TEST(SdlAudioTest, PlaysStopsAndReportsABrokenClipOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    log::clear();
+    std::string error;
+    std::unique_ptr<AudioDevice> device = makeSdlAudioDevice(&error);
+    ASSERT_TRUE(device) << error;
+    Assets assets(SHAADI_ASSETS);
+    const AudioClip* loop = assets.clip("sounds/bg_loop.wav");
+    const AudioClip* click = assets.clip("sounds/click.wav");
+    ASSERT_TRUE(loop && click);
+    device->play(1, *loop, 0.5f, true);
+    device->playOneShot(1, *click, 0.8f);
+    device->setVolume(1, 0.2f);
+    device->setPaused(true);
+    device->play(2, *click, 1, false);
+    device->setPaused(false);
+    device->stop(1);
+    device->stop(3);  // never played
+
+    AudioClip broken{"broken", "sounds/broken.wav", fs::temp_directory_path() / "no-such.wav", 1};
+    device->play(4, broken, 1, false);
+    device->playOneShot(4, broken, 1);
+    int reports = 0;
+    for (const LogLine& line : log::lines())
+        reports += line.text.find("sounds/broken.wav cannot be played") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
+}  // namespace platform

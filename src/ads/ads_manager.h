@@ -109,6 +109,8 @@ class AdsManager : public platform::Component {
     std::atomic<bool> IsRewardedVideoAdLoaded{false};
 
   private:
+    friend class AdsManagerTestAccess;  // tests reach the steps no public entry isolates
+
     // Work posted from the network's callbacks, run on the main thread by update().
     struct Inbox {
         std::mutex mutex;

@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/dressup.json (build index 5) from the category table of
+assets/sprites/MANIFEST.md, so that categories, items, prices and model slots come from one
+table. Run from the repository root: python3 tools/scenes/dressup_scene.py"""
+import json
+import os
+import re
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MANIFEST = os.path.join(ROOT, "assets", "sprites", "MANIFEST.md")
+OUT = os.path.join(ROOT, "assets", "scenes", "dressup.json")
+FRAGMENTS = os.path.join(ROOT, "assets", "scenes", "fragments")
+SLOTS = 12
+
+# Back-to-front layer of each category on the model (the manifest's stacking order).
+LAYER = {0: 1, 1: 2, 2: 2, 3: 2, 12: 3, 6: 4, 11: 6, 10: 7, 5: 8, 17: 10, 15: 12, 18: 14,
+         19: 15, 16: 16, 9: 17, 4: 18, 7: 19, 8: 20, 14: 21}
+DEFAULTS = {0: "skin_01", 17: "lens_default", 18: "eyebrow_default", 19: "lips_default"}
+MODEL_DEFAULT = {"lens_default", "eyebrow_default", "lips_default"}
+
+
+def read_categories():
+    rows = []
+    with open(MANIFEST, encoding="utf-8") as f:
+        text = f.read()
+    section = text.split("## Dress-up categories", 1)[1]
+    for m in re.finditer(r"^\| (\d+) \| (\w+) \| ([\w, ]+) \| ([\d, ]+) \|$", section, re.M):
+        rows.append({"index": int(m.group(1)), "name": m.group(2),
+                     "stems": [s.strip() for s in m.group(3).split(",")],
+                     "prices": [int(p) for p in m.group(4).split(",")]})
+    if len(rows) != 20:
+        raise SystemExit(f"MANIFEST.md: expected 20 dress-up categories, found {len(rows)}")
+    return rows
+
+
+def thumb(stem):
+    return f"sprites/dressup/thumbs/{stem}.svg"
+
+
+def worn(stem):
+    if stem in MODEL_DEFAULT or stem in ("default_hair", "eyes", "eye_lines"):
+        return f"sprites/model/{stem}.svg"
+    return f"sprites/dressup/worn/{stem}.svg"
+
+
+def rect(anchor=(0.5, 0.5), size=(100, 100), pivot=None, stretch=False):
+    if stretch:
+        return {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
+    r = {"anchor": list(anchor), "size": list(size)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def image(sprite=None, **extra):
+    c = {"type": "Image"}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def text(t, size=48, color="#FFF6E9", bold=True):
+    return {"type": "Text", "text": t, "fontSize": size, "color": color, "bold": bold}
+
+
+# Operations that DressupScript registers so far; buttons of the others are laid out unbound
+# until their handlers exist, since an unknown operation stops the scene from loading.
+BOUND = {"DressPanel_Creation", "Dresses_fun", "ItmeChange"}
+
+
+def button(op, arg=None):
+    if op not in BOUND:
+        return {"type": "Button", "onClick": []}
+    b = {"op": "DressupScript." + op}
+    if arg is not None:
+        b["arg"] = arg
+    return {"type": "Button", "onClick": [b]}
+
+
+def label(name, t, size=48, color="#FFF6E9", r=None, pos=(0, 0)):
+    return {"name": name, "rect": r or rect(stretch=True), "position": [pos[0], pos[1], 0],
+            "components": [text(t, size, color)]}
+
+
+def model(name, cats, opponent):
+    children = []
+    for c in cats:
+        i = c["index"]
+        if i == 13:
+            continue  # the backdrop is the stage itself
+        default = DEFAULTS.get(i)
+        comp = {"type": "SpriteRenderer", "sortingOrder": 10 + LAYER[i] * 2,
+                "enabled": default is not None}
+        if default:
+            comp["sprite"] = worn(default)
+        children.append({"name": f"{c['name'].capitalize()}Slot", "components": [comp]})
+    base = [("Hands", "hands_01", 5, True), ("Eyes", "eyes", 9, True),
+            ("EyeLines", "eye_lines", 11, True), ("ClosedEyes", "eyelids_01", 13, False),
+            ("DefaultHair", "default_hair", 18, True)]
+    for obj, stem, layer, on in base:
+        children.append({"name": obj, "components": [
+            {"type": "SpriteRenderer", "sprite": worn(stem), "sortingOrder": 10 + layer * 2 - 1,
+             "enabled": on}]})
+    return {"name": name, "active": not opponent, "position": [2.7 if opponent else -0.65, 0.55, 0],
+            "scale": [1.38, 1.38, 1], "children": children}
+
+
+def slot_path(model_name, cat):
+    return f"Bg/{model_name}/{cat['name'].capitalize()}Slot"
+
+
+def item_slot():
+    return {"name": "Item{i}", "repeat": SLOTS, "rect": rect(size=(220, 220)),
+            "components": [image("sprites/dressup/ui/item_frame_unselected.svg")],
+            "children": [
+                {"name": "Thumb", "rect": rect(size=(180, 180)), "scale": [0.95, 0.95, 1],
+                 "components": [image(), button("Dresses_fun", 0)]},
+                {"name": "Shine", "rect": rect(size=(150, 150)), "position": [0, 0, 0]},
+                {"name": "AdLock", "active": False, "rect": rect((1, 1), (80, 80)),
+                 "position": [-36, -36, 0],
+                 "components": [image("sprites/dressup/ui/badge_ad.svg", raycastTarget=False)]},
+                {"name": "CoinLock", "active": False, "rect": rect((0.5, 0), (150, 60)),
+                 "position": [0, 34, 0],
+                 "components": [image("sprites/dressup/ui/badge_coin.svg", raycastTarget=False)],
+                 "children": [label("Price", "0", 36, "#FFF6E9", rect((0, 0.5), (88, 56), (0, 0.5)),
+                                    (52, 0))]}]}
+
+
+def popup(name, title, buy_label, buy_op, with_price):
+    buy_children = [label("Label", buy_label, 50)]
+    if with_price:
+        buy_children.append(label("Price", "0", 50, "#FFF6E9", rect((1, 0.5), (120, 80), (1, 0.5)),
+                                   (-40, 0)))
+    return {"name": name, "active": False, "rect": rect(stretch=True),
+            "components": [image(color="#1E0A12B0")],
+            "children": [
+                {"name": "Panel", "rect": rect(size=(800, 600)), "position": [0, 40, 0],
+                 "components": [image("sprites/ui/panel_small.svg")]},
+                {"name": "Title", "rect": rect(size=(700, 140)), "position": [0, 340, 0],
+                 "components": [image("sprites/ui/ribbon_header.svg")],
+                 "children": [label("Text", title, 54)]},
+                {"name": "Buy", "rect": rect(size=(460, 140)), "position": [0, -200, 0],
+                 "components": [image("sprites/ui/btn_pill_gold.svg"), button(buy_op)],
+                 "children": buy_children},
+                {"name": "PreviewFrame", "rect": rect(size=(420, 420)), "position": [0, 60, 0],
+                 "scale": [0.7, 0.7, 1],
+                 "components": [image("sprites/dressup/ui/preview_frame.svg")],
+                 "children": [{"name": "Preview", "rect": rect(size=(180, 180)), "scale": [1.8, 1.8, 1],
+                               "components": [image()]}]},
+                {"name": "Close", "rect": rect(size=(110, 110)), "position": [360, 300, 0],
+                 "components": [image("sprites/ui/btn_close.svg"), button("PurchasePopupClose")]}]}
+
+
+def simple_popup(name, title, buttons=()):
+    kids = [{"name": "Panel", "rect": rect(size=(800, 600)),
+             "components": [image("sprites/ui/panel_small.svg")],
+             "children": [{"name": "Title", "rect": rect((0.5, 1), (700, 140)), "position": [0, 0, 0],
+                           "components": [image("sprites/ui/ribbon_header.svg")],
+                           "children": [label("Text", title, 54)]}] +
+                         [{"name": n, "rect": rect(size=(460, 140)),
+                           "position": [0, 60 - 170 * k, 0],
+                           "components": [image("sprites/ui/btn_pill_rose.svg")],
+                           "children": [label("Label", t, 50)]} for k, (n, t) in enumerate(buttons)]}]
+    return {"name": name, "active": False, "rect": rect(stretch=True),
+            "components": [image(color="#1E0A12B0")], "children": kids}
+
+
+def score_bar(name, y):
+    return {"name": name, "active": False, "rect": rect((0.5, 1), (560, 64)), "position": [0, y, 0],
+            "components": [image("sprites/ui/score_bar_bg.svg")],
+            "children": [label("Score", "0", 44),
+                         {"name": "Fill", "rect": rect(stretch=True),
+                          "components": [image("sprites/ui/score_bar_fill.svg", fill="horizontal",
+                                               fillAmount=0)]}]}
+
+
+def build():
+    cats = read_categories()
+    fragment = lambda n: json.load(open(os.path.join(FRAGMENTS, n), encoding="utf-8"))
+    player = model("Character", cats, False)
+    opponent = model("Character2", cats, True)
+    stage = {"name": "Bg", "scale": [0.5208, 0.5208, 1],
+             "components": [{"type": "SpriteRenderer", "sprite": "sprites/backgrounds/bg_stage_default.svg",
+                             "sortingOrder": 0}],
+             "children": [{"name": "JudgeLight", "components": [
+                 {"type": "SpriteRenderer", "sprite": "sprites/backgrounds/bg_dressup.svg",
+                  "sortingOrder": 1, "enabled": False}]}, player, opponent]}
+
+    def burst(name, sprite, pos, count=30, color="#F2C14E"):
+        return {"name": name, "position": list(pos),
+                "components": [{"type": "ParticleSystem", "sprite": sprite, "count": count,
+                                "color": color}]}
+
+    records = []
+    for c in cats:
+        rec = {"name": c["name"], "itemsIcon": [thumb(s) for s in c["stems"]],
+               "items_obj": [worn(s) for s in c["stems"]], "price": c["prices"],
+               "index": c["index"]}
+        if c["index"] == 13:
+            rec["Ch1_item"] = "Bg"
+        else:
+            rec["Ch1_item"] = slot_path("Character", c)
+            rec["Ch2_item"] = slot_path("Character2", c)
+        records.append(rec)
+    hands = {"name": "hands", "itemsIcon": [], "items_obj": [worn(f"hands_0{i}") for i in range(1, 7)],
+             "price": [0] * 6, "index": 0, "Ch1_item": "Bg/Character/Hands",
+             "Ch2_item": "Bg/Character2/Hands"}
+    lids = {"name": "closed eyes", "itemsIcon": [],
+            "items_obj": [worn(f"eyelids_0{i}") for i in range(1, 7)], "price": [0] * 6,
+            "index": 0, "Ch1_item": "Bg/Character/ClosedEyes", "Ch2_item": "Bg/Character2/ClosedEyes"}
+
+    cat_buttons = [{"name": f"Category{c['index']}", "rect": rect(size=(150, 150)),
+                    "components": [image("sprites/dressup/ui/category_btn_unselected.svg"),
+                                   button("DressPanel_Creation", c["index"])],
+                    "children": [{"name": "Icon", "rect": rect(size=(100, 100)),
+                                  "components": [image(f"sprites/dressup/ui/cat_icon_{c['name']}.svg",
+                                                       raycastTarget=False)]}]}
+                   for c in cats]
+    ui = fragment("sound_manager.json")
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "ItemContentCanvas", "rect": rect(stretch=True), "children": [
+            {"name": "Dressup_Content", "rect": rect(stretch=True), "children": [
+                {"name": "CategoryBar", "rect": rect((1, 0.5), (170, 1280), (1, 0.5)),
+                 "position": [-8, 120, 0],
+                 "components": [image(color="#7A1F3D80"),
+                                {"type": "ScrollView", "content": "./Content", "horizontal": False}],
+                 "children": [{"name": "Content", "rect": rect((0.5, 1), (150, 20 * 165), (0.5, 1)),
+                               "components": [{"type": "LayoutGroup", "axis": "vertical",
+                                               "spacing": 15, "padding": 10}],
+                               "children": cat_buttons}]},
+                {"name": "ItemStrip", "rect": rect((0.5, 0), (1080, 270), (0.5, 0)),
+                 "components": [image(color="#7A1F3DC8")],
+                 "children": [
+                     {"name": "ItemScroll", "rect": rect(stretch=True),
+                      "components": [{"type": "ScrollView", "content": "./DpanelArray",
+                                      "vertical": False}],
+                      "children": [{"name": "DpanelArray", "rect": rect((0, 0.5), (SLOTS * 235, 250), (0, 0.5)),
+                                    "children": [{"name": "Container", "rect": rect(stretch=True),
+                                                  "components": [{"type": "LayoutGroup", "spacing": 15,
+                                                                  "padding": 15}],
+                                                  "children": [item_slot()]}]}]}]}]},
+            {"name": "Makeup_Content", "active": False, "rect": rect(stretch=True), "children": [
+                {"name": "MakeupBar", "rect": rect((1, 0.5), (170, 1280), (1, 0.5)),
+                 "components": [image(color="#7A1F3D80"),
+                                {"type": "ScrollView", "content": "./Content", "horizontal": False}],
+                 "children": [{"name": "Content", "rect": rect((0.5, 1), (150, 1280), (0.5, 1))}]}]},
+            {"name": "MakeupBtn", "active": False, "rect": rect((0, 0), (160, 160)), "position": [100, 370, 0],
+             "components": [image("sprites/ui/btn_makeup.svg")]},
+            {"name": "DressupBtn", "active": False, "rect": rect((0, 0), (160, 160)), "position": [100, 370, 0],
+             "components": [image("sprites/ui/btn_dressup.svg")]},
+            {"name": "Preview_Btn", "rect": rect((0, 0), (160, 160)), "position": [100, 550, 0],
+             "components": [image("sprites/ui/btn_preview.svg")]},
+        ]},
+        dict(fragment_template_coinbar(), name="MainCoinBar"),
+        {"name": "Pause", "rect": rect((0, 1), (160, 160)), "position": [110, -110, 0],
+         "components": [image("sprites/ui/btn_pause.svg")]},
+        {"name": "Shop", "rect": rect((1, 1), (110, 110)), "position": [-420, -95, 0],
+         "components": [image("sprites/ui/btn_shop.svg")]},
+        score_bar("Ch1_Sbar", -260), score_bar("Ch2_Sbar", -340),
+        {"name": "Timer", "active": False, "rect": rect(size=(260, 260)), "children": [
+            {"name": "Circle", "rect": rect(stretch=True), "components": [image("sprites/ui/timer_circle.svg")]},
+            label("Digit", "3", 120),
+            {"name": "Count", "rect": rect(size=(10, 10)), "components": [image("sprites/ui/coin_icon.svg",
+                                                                                 color="#00000000")]}]},
+        {"name": "Match", "active": False, "rect": rect((0.5, 1), (300, 300)), "position": [0, -500, 0],
+         "components": [image("sprites/ui/vs_badge.svg")]},
+        {"name": "Winner", "active": False, "rect": rect(size=(220, 160)),
+         "components": [image("sprites/ui/winner_crown.svg")]},
+        {"name": "Comments", "active": False, "rect": rect(size=(800, 160)), "position": [0, 500, 0],
+         "components": [text("", 60, "#F2C14E")]},
+        popup("PurchasePopup", "Buy this look", "BUY", "BuyCash_item", True),
+        popup("VideoAdpopup", "Free with a video", "WATCH", "ShowRewardedAd", False),
+        simple_popup("SubmitPopup", "Finish the look", [("Ok", "OK")]),
+        simple_popup("ExitPopup", "Leave the wedding?", [("Yes", "YES"), ("No", "NO")]),
+        simple_popup("PausePopup", "Paused", [("Resume", "RESUME"), ("Replay", "REPLAY"), ("Home", "HOME")]),
+        simple_popup("Store", "Coin store", [("Pack1", "500"), ("Pack2", "1000")]),
+        simple_popup("WinPopup", "You win!"),
+        reward_popup(),
+        simple_popup("CompletePopup", "Look complete!", [("Next", "CONTINUE")]),
+        fragment("ad_countdown_panel.json"),
+    ]}
+    script = {"type": "DressupScript", "Item_Array": records, "Item_Array1": [hands],
+              "Item_Array2": [lids], "DpanelCreation": [len(c["stems"]) for c in cats],
+              "items_particle": ["ItemSparkle", "ItemPetals"],
+              "DpanelArray": "Canvas/ItemContentCanvas/Dressup_Content/ItemStrip/ItemScroll/DpanelArray",
+              "selectBtn": "sprites/dressup/ui/category_btn_selected.svg",
+              "unslectBtn": "sprites/dressup/ui/category_btn_unselected.svg",
+              "itemunselct": "sprites/dressup/ui/item_frame_unselected.svg",
+              "itemselect": "sprites/dressup/ui/item_frame_selected.svg",
+              "ItemCategory_scroll": "Canvas/ItemContentCanvas/Dressup_Content/ItemStrip/ItemScroll",
+              "DbuttonScroll": "Canvas/ItemContentCanvas/Dressup_Content/CategoryBar",
+              "MbuttonScroll": "Canvas/ItemContentCanvas/Makeup_Content/MakeupBar",
+              "Makeup_Content": "Canvas/ItemContentCanvas/Makeup_Content",
+              "Dressup_Content": "Canvas/ItemContentCanvas/Dressup_Content",
+              "PurchasePopup": "Canvas/PurchasePopup", "VideoAdpopup": "Canvas/VideoAdpopup",
+              "Character": "Bg/Character", "character2": "Bg/Character2",
+              "CoinsBar": "Canvas/MainCoinBar", "Preview_Btn": "Canvas/ItemContentCanvas/Preview_Btn",
+              "submitPopup": "Canvas/SubmitPopup", "exitPopup": "Canvas/ExitPopup",
+              "Store": "Canvas/Store", "pausePopup": "Canvas/PausePopup",
+              "comments": None, "defaultHair": "Bg/Character/DefaultHair",
+              "timerPopup": "Canvas/Timer", "Ch1_Sbar": "Canvas/Ch1_Sbar", "Ch2_Sbar": "Canvas/Ch2_Sbar",
+              "compareLine": "CompareLine", "match": "Canvas/Match", "winPopup": "Canvas/WinPopup",
+              "rewarPopup": "Canvas/RewardPopup", "bulletParticles": "BulletParticles",
+              "Coinpos": "Coinpos", "coinpos1": "Coinpos1", "winner": "Canvas/Winner",
+              "ItemContentCanvas": "Canvas/ItemContentCanvas",
+              "makeupBtn": "Canvas/ItemContentCanvas/MakeupBtn",
+              "dressupBtn": "Canvas/ItemContentCanvas/DressupBtn",
+              "closeEyeshdow": [worn(f"eyeshadow_0{i}_closed") for i in range(1, 7)],
+              "completepopup": "Canvas/CompletePopup",
+              "BG": "sprites/backgrounds/bg_stage_default.svg", "Lens": worn("lens_default"),
+              "Eyebrow": worn("eyebrow_default"), "Lips": worn("lips_default")}
+    del script["comments"]
+    objects = [
+        {"name": "Analytics", "components": [{"type": "FirebaseAnalytics"}, {"type": "CrashlyticsInitializer"}]},
+        ui, stage,
+        {"name": "CompareLine", "active": False, "components": [
+            {"type": "SpriteRenderer", "sprite": "sprites/ui/compare_line.svg", "sortingOrder": 90}]},
+        burst("ItemSparkle", "sprites/fx/sparkle_gold.svg", (-0.6, 1.0, 0)),
+        burst("ItemPetals", "sprites/fx/petal_rose.svg", (-0.6, 1.0, 0), color="#E86A92"),
+        burst("Model_appear", "sprites/fx/sparkle_gold.svg", (1.4, 0.5, 0), 40),
+        burst("Model_appear (1)", "sprites/fx/petal_rose.svg", (-0.6, 0.5, 0), 40, "#E86A92"),
+        burst("FireworkPurpleCluster", "sprites/fx/confetti_plum.svg", (0, 2, 0), 60, "#B070E0"),
+        burst("BulletParticles", "sprites/fx/sparkle_gold.svg", (0, 0, 0), 12),
+        {"name": "Coinpos", "position": [0, -1, 0]}, {"name": "Coinpos1", "position": [0, 0, 0]},
+        {"name": "DressupScript", "components": [script]},
+        canvas,
+    ]
+    return {"name": "dressup", "objects": objects}
+
+
+def fragment_template_coinbar():
+    return {"rect": {"anchor": [1, 1], "pivot": [1, 1], "size": [340, 110]}, "position": [-30, -40, 0],
+            "components": [image("sprites/ui/coin_bar_frame.svg", raycastTarget=False)],
+            "children": [label("Amount", "0", 54, "#FFF6E9", rect((0, 0.5), (210, 80), (0, 0.5)), (106, 0)),
+                         {"name": "Coin", "rect": rect((0, 0.5), (90, 90)), "position": [52, 3, 0],
+                          "components": [image("sprites/ui/coin_icon.svg", raycastTarget=False)]}]}
+
+
+def reward_popup():
+    def row(name, t):
+        return {"name": name, "rect": rect(size=(600, 140)),
+                "children": [label("Caption", t, 44),
+                             {"name": "Amount", "rect": rect(size=(300, 100)),
+                              "children": [label("Value", "0", 64, "#F2C14E")]}]}
+    p = simple_popup("RewardPopup", "Your reward", [])
+    p["children"] += [row("Win", "You won"), row("Loss", "Well tried"),
+                      {"name": "Claim", "rect": rect(size=(460, 140)), "position": [0, -300, 0],
+                       "components": [image("sprites/ui/btn_pill_gold.svg")],
+                       "children": [label("Label", "CLAIM", 50)]}]
+    # child 1 is the dimmer's companion so that Win is child 2 and Loss child 3
+    p["children"].insert(1, {"name": "Glow", "rect": rect(size=(10, 10))})
+    return p
+
+
+if __name__ == "__main__":
+    with open(OUT, "w", encoding="utf-8") as f:
+        json.dump(build(), f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(OUT, ROOT))

@@ -56,6 +56,8 @@ bool isSoftwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
+}  // namespace
+
 // The pointer state the ad overlay keeps between a press and its release.
 struct AdPointer {
     bool pressed = false;
@@ -85,10 +87,14 @@ struct AdPointer {
     }
 };
 
-}  // namespace
-
 void installAdPointerRouting(Engine& engine) {
     engine.input().setInterceptor(AdPointer{});
+}
+
+void Display::routePointerToAds(Engine& engine) {
+    if (!adPointer_) adPointer_ = std::make_shared<AdPointer>();
+    engine.input().setInterceptor(
+        [state = adPointer_](const PointerEvent& e) { return (*state)(e); });
 }
 
 std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::string* error) {
@@ -141,6 +147,14 @@ bool Display::startWindow(const DisplayOptions& options, std::string* error) {
         return false;
     }
     videoStarted_ = true;
+    // With no display SDL falls back to drivers that show nothing; only take those on request.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        *error =
+            "No display to open the window on (set DISPLAY or WAYLAND_DISPLAY, or run headless)";
+        return false;
+    }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     auto makeWindow = [&] {
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -172,7 +186,8 @@ bool Display::startWindow(const DisplayOptions& options, std::string* error) {
     }
     if (!renderer_) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(
+            window_, -1, SDL_RENDERER_SOFTWARE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     }
     if (!renderer_) {
         *error = sdlError("No renderer could draw into the window");
@@ -230,10 +245,7 @@ Vec2 Display::canvasFromWindow(Vec2 p) const {
 }
 
 bool Display::pollEvents(Engine& engine) {
-    if (routedEngine_ != &engine) {
-        installAdPointerRouting(engine);
-        routedEngine_ = &engine;
-    }
+    routePointerToAds(engine);
     if (headless_) return open_;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, engine);
@@ -313,10 +325,7 @@ bool Display::ensureTarget(int w, int h) {
 }
 
 void Display::render(Engine& engine) {
-    if (routedEngine_ != &engine) {
-        installAdPointerRouting(engine);
-        routedEngine_ = &engine;
-    }
+    routePointerToAds(engine);
     ++frames_;
     if (headless_) {
         frame_->draw(engine, surface_->w, surface_->h);

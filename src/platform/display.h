@@ -25,6 +25,7 @@ union SDL_Event;
 namespace platform {
 
 class Engine;
+struct AdPointer;
 namespace render {
 class FrameRenderer;
 }
@@ -73,6 +74,7 @@ class Display {
     void handle(const SDL_Event& event, Engine& engine);
     void queuePointer(Engine& engine, int kind, Vec2 windowPoint, Vec2 wheel = {});
     bool ensureTarget(int width, int height);
+    void routePointerToAds(Engine& engine);
 
     bool headless_ = false;
     bool videoStarted_ = false;
@@ -83,7 +85,9 @@ class Display {
     SDL_Texture* target_ = nullptr;   // windowed frame, kept for screenshots
     int targetWidth_ = 0, targetHeight_ = 0;
     std::unique_ptr<render::FrameRenderer> frame_;
-    const Engine* routedEngine_ = nullptr;
+    // Shared with the interceptor installed on the engine, so a press that began in one frame
+    // ends in the overlay in a later one whichever engine the display serves.
+    std::shared_ptr<AdPointer> adPointer_;
     long long activeFinger_ = -1;
     uint64_t frames_ = 0;
 };

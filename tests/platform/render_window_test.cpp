@@ -25,8 +25,8 @@ const fs::path kFixture = fs::path(SHAADI_TEST_FIXTURES) / "render";
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Tests never open a real window; ctest sets these too.
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        // Never a real window: a real pointer's motion would join the events under test.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         ads::resetForTesting();
         engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = kFixture});
@@ -116,6 +116,19 @@ TEST_F(WindowTest, EscapeAndClosingEndTheLoop) {
         EXPECT_FALSE(display_->pollEvents(*engine_));
         display_.reset();
     }
+}
+
+TEST(SdlAudioTest, NoAudioDeviceIsAClearErrorNotACrash) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string error;
+    EXPECT_EQ(makeSdlAudioDevice(&error), nullptr);
+    EXPECT_NE(error.find("No audio device"), std::string::npos) << error;
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(SdlAudioTest, PlaysStopsAndReportsABrokenClipOnce) {

@@ -1,6 +1,6 @@
 // The start-up component Loading: ad consent preference, ad set-up, the menu after 7 s.
 #include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "flow/loading.h"
@@ -9,13 +9,16 @@
 
 namespace {
 
-// A scene with the kept ad manager our scene 0 carries and the start-up component.
+// A scene with the kept ad manager of our scene 0 and the start-up component.
 std::string startUpScene() {
-    std::ifstream in(std::string(SHAADI_ASSETS) + "/scenes/fragments/ads_manager.json");
-    std::stringstream adsManager;
-    adsManager << in.rdbuf();
-    return R"({ "objects": [ )" + adsManager.str() +
-           R"(, { "name": "StartUp", "components": [ { "type": "Loading" } ] } ] })";
+    std::ifstream in(std::string(SHAADI_ASSETS) + "/scenes/splash.json");
+    const nlohmann::json splash = nlohmann::json::parse(in);
+    nlohmann::json scene = {{"objects", nlohmann::json::array()}};
+    for (const nlohmann::json& object : splash["objects"]) {
+        if (object["name"] == "AdsManager") scene["objects"].push_back(object);
+    }
+    scene["objects"].push_back({{"name", "StartUp"}, {"components", {{{"type", "Loading"}}}}});
+    return scene.dump();
 }
 
 bool everyRequestCarriesNpa(const std::string& value, size_t from = 0) {

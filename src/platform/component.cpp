@@ -1,5 +1,7 @@
 #include "platform/component.h"
 
+#include <typeindex>
+
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/field_reader.h"
@@ -12,8 +14,14 @@ Engine& Component::engine() const {
     return object_ ? object_->engine() : Engine::current();
 }
 
+const ComponentType* Component::type() const {
+    if (!type_) type_ = ComponentRegistry::instance().find(std::type_index(typeid(*this)));
+    return type_;
+}
+
 std::string_view Component::typeName() const {
-    return type_ ? std::string_view(type_->name) : "Component";
+    const ComponentType* t = type();
+    return t ? std::string_view(t->name) : "Component";
 }
 
 void Component::setEnabled(bool enabled) {

@@ -37,7 +37,9 @@ class Component {
 
     GameObject* gameObject() const { return object_; }
     Engine& engine() const;
-    const ComponentType* type() const { return type_; }
+    // The registered type; looked up on first use, so that a component made before its type
+    // was registered still finds its operations.
+    const ComponentType* type() const;
     std::string_view typeName() const;
 
     bool enabled() const { return enabled_; }
@@ -59,7 +61,7 @@ class Component {
     friend class GameObject;
     friend class Engine;
     GameObject* object_ = nullptr;
-    const ComponentType* type_ = nullptr;
+    mutable const ComponentType* type_ = nullptr;
     Lifetime lifetime_;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -90,7 +90,8 @@ TEST(PreferenceDurabilityTest, AKilledWriterLosesNoReturnedWriteAndLeavesAHealth
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
         totalReported += reported.size();
 
-        EXPECT_EQ(integrityCheck(file), "ok");
+        // Killed before it created the file, the writer left nothing to check.
+        if (fs::exists(file)) EXPECT_EQ(integrityCheck(file), "ok");
         log::clear();
         auto store = openPreferenceStore(file);
         ASSERT_NE(store, nullptr);

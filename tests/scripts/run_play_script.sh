@@ -37,6 +37,8 @@ while IFS= read -r line; do
   fi
 done < "$script"
 parts+=("$part")
+# Without a restart the script runs as it is, so that messages name its own file.
+[ "$n" -eq 0 ] && parts=("$script")
 
 status=0
 output=""

@@ -119,9 +119,17 @@ platform::ScrollView* scrollViewAbove(GameObject* o) {
     return nullptr;
 }
 
-void dumpTree(const GameObject& o, int depth, std::ostream& out) {
+void dumpTree(GameObject& o, int depth, std::ostream& out) {
     out << std::string(depth * 2, ' ') << (o.activeSelf() ? "+ " : "- ") << o.name()
-        << (o.activeInHierarchy() ? "" : " (inactive)") << "\n";
+        << (o.activeInHierarchy() ? "" : " (inactive)");
+    // Widgets also show where they sit, in click coordinates (y down from the top-left).
+    if (platform::isUnderCanvas(o) && !o.getComponent<platform::Canvas>()) {
+        const platform::Rect r = platform::canvasRectOf(o);
+        const platform::Vec2 topLeft = platform::topLeftFromCanvas({r.x, r.y + r.h});
+        out << "  [" << static_cast<int>(topLeft.x) << "," << static_cast<int>(topLeft.y) << " "
+            << static_cast<int>(r.w) << "x" << static_cast<int>(r.h) << "]";
+    }
+    out << "\n";
     for (const auto& c : o.children()) dumpTree(*c, depth + 1, out);
 }
 

@@ -271,6 +271,8 @@ void Display::handle(const SDL_Event& e, Engine& engine) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE) open_ = false;
+            // Other keys reach the scene by name ("F12" opens the ad test panel).
+            if (e.key.repeat == 0) engine.input().queueKey(SDL_GetKeyName(e.key.keysym.sym));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -132,8 +132,10 @@ def popup(name, title, buy_label, buy_op, with_price):
     if with_price:
         buy_children.append(label("Price", "0", 50, "#FFF6E9", rect((1, 0.5), (120, 80), (1, 0.5)),
                                    (-40, 0)))
+    # The lock popups leave the category bar and the item strip usable: trying on another item
+    # or opening another category is how a player walks away from a locked item.
     return {"name": name, "active": False, "rect": rect(stretch=True),
-            "components": [image(color="#1E0A12B0")],
+            "components": [image(color="#1E0A1260", raycastTarget=False)],
             "children": [
                 {"name": "Panel", "rect": rect(size=(800, 600)), "position": [0, 40, 0],
                  "components": [image("sprites/ui/panel_small.svg")]},
@@ -235,8 +237,11 @@ def build():
                      {"name": "ItemScroll", "rect": rect(stretch=True),
                       "components": [{"type": "ScrollView", "content": "./DpanelArray",
                                       "vertical": False}],
-                      "children": [{"name": "DpanelArray", "rect": rect((0, 0.5), (SLOTS * 235, 250), (0, 0.5)),
-                                    "children": [{"name": "Container", "rect": rect(stretch=True),
+                      # The panel and its container both fit the shown slots, so the strip scrolls
+                      # exactly over the items of the open category.
+                      "children": [{"name": "DpanelArray", "rect": rect((0, 0.5), (0, 250), (0, 0.5)),
+                                    "components": [{"type": "LayoutGroup"}],
+                                    "children": [{"name": "Container", "rect": rect((0, 0.5), (0, 250), (0, 0.5)),
                                                   "components": [{"type": "LayoutGroup", "spacing": 15,
                                                                   "padding": 15}],
                                                   "children": [item_slot()]}]}]}]}]},

@@ -167,6 +167,7 @@ class AdsManager : public platform::Component {
     // Banner and medium-rectangle views.
     void ShowBanner(platform::ads::AdPosition adPosition);
     void ShowAdaptiveBanner(platform::ads::AdPosition adPosition);
+    void showInBannerSlot(platform::ads::AdPosition adPosition, void (AdsManager::*load)());
     void ShowMrecAd(platform::ads::AdPosition adPosition);
     void CreateBannerView();
     void CreateMrecView();

@@ -83,17 +83,15 @@ void AdsManager::HideMrec() {
 // A view at the asked position is shown again whatever it holds (fixed or adaptive, loaded or
 // failed); another position starts over with a new view.
 void AdsManager::ShowBanner(AdPosition adPosition) {
-    if (bannerView && adPosition == bannerAdPosition) {
-        bannerView->show();
-        return;
-    }
-    bannerAdPosition = adPosition;
-    if (bannerView) bannerView->hide();
-    DestroyBanner();
-    LoadBannerAd();
+    showInBannerSlot(adPosition, &AdsManager::LoadBannerAd);
 }
 
 void AdsManager::ShowAdaptiveBanner(AdPosition adPosition) {
+    showInBannerSlot(adPosition, &AdsManager::RequestAdaptiveBanner);
+}
+
+// The fixed and the adaptive banner share one slot and differ only in how a new view loads.
+void AdsManager::showInBannerSlot(AdPosition adPosition, void (AdsManager::*load)()) {
     if (bannerView && adPosition == bannerAdPosition) {
         bannerView->show();
         return;
@@ -101,7 +99,7 @@ void AdsManager::ShowAdaptiveBanner(AdPosition adPosition) {
     bannerAdPosition = adPosition;
     if (bannerView) bannerView->hide();
     DestroyBanner();
-    RequestAdaptiveBanner();
+    (this->*load)();
 }
 
 // The medium rectangle hides the banner (it stays, hidden, until a banner show request).

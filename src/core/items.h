@@ -25,16 +25,8 @@ struct Items {
     platform::Handle<platform::GameObject> Ch2_item;
 };
 
-// Declared with the same shape as Items by the designers; no screen reads it.
-struct items {
-    std::string name;
-    std::vector<const platform::Sprite*> itemsIcon;
-    std::vector<const platform::Sprite*> items_obj;
-    std::vector<int> price;
-    int index = 0;
-    platform::Handle<platform::GameObject> Ch1_item;
-    platform::Handle<platform::GameObject> Ch2_item;
-};
+// Declared with the same fields as Items by the designers; no screen reads it.
+using items = Items;
 
 // Declared by the designers; no screen reads it.
 struct Themes {

@@ -18,6 +18,15 @@ LAYER = {0: 1, 1: 2, 2: 2, 3: 2, 12: 3, 6: 4, 11: 6, 10: 7, 5: 8, 17: 10, 15: 12
 DEFAULTS = {0: "skin_01", 17: "lens_default", 18: "eyebrow_default", 19: "lips_default"}
 MODEL_DEFAULT = {"lens_default", "eyebrow_default", "lips_default"}
 
+# The stage's full-body view, and where the models and the backdrop sit on the stage (world
+# units at stage scale 1; the model canvas is 5 x 11 units at scale 1, its face 3.1 units above
+# its centre).
+FULL_BODY_VIEW = (0, -0.75, 0)
+MODEL_SCALE = 0.7
+MODEL_X, MODEL_Y = -0.405, 2.11
+BACKDROP_AT = (0, 0.75, 0)
+BACKDROP_SCALE = 0.6
+
 
 def read_categories():
     rows = []
@@ -102,8 +111,13 @@ def model(name, cats, opponent):
         children.append({"name": obj, "components": [
             {"type": "SpriteRenderer", "sprite": worn(stem), "sortingOrder": 10 + layer * 2 - 1,
              "enabled": on}]})
-    return {"name": name, "active": not opponent, "position": [2.7 if opponent else -0.65, 0.55, 0],
-            "scale": [1.38, 1.38, 1], "children": children}
+    # Placed in the stage so that the stage's named views frame what they say: at the full-body
+    # view (stage at (0, -0.75), scale 1) the bride stands between the banner and the item strip;
+    # at the face close-up (stage at (0.9, -13.99), scale 2.965133) her face fills the space left
+    # of the makeup bar, above the strip.
+    return {"name": name, "active": not opponent,
+            "position": [1.3 if opponent else MODEL_X, MODEL_Y, 0],
+            "scale": [MODEL_SCALE, MODEL_SCALE, 1], "children": children}
 
 
 def slot_path(model_name, cat):
@@ -182,12 +196,15 @@ def build():
     fragment = lambda n: json.load(open(os.path.join(FRAGMENTS, n), encoding="utf-8"))
     player = model("Character", cats, False)
     opponent = model("Character2", cats, True)
-    stage = {"name": "Bg", "scale": [0.5208, 0.5208, 1],
-             "components": [{"type": "SpriteRenderer", "sprite": "sprites/backgrounds/bg_stage_default.svg",
-                             "sortingOrder": 0}],
-             "children": [{"name": "JudgeLight", "components": [
+    stage = {"name": "Bg", "position": list(FULL_BODY_VIEW), "scale": [1, 1, 0],
+             "children": [{"name": "JudgeLight", "position": list(BACKDROP_AT),
+                           "scale": [BACKDROP_SCALE, BACKDROP_SCALE, 1], "components": [
                  {"type": "SpriteRenderer", "sprite": "sprites/backgrounds/bg_dressup.svg",
-                  "sortingOrder": 1, "enabled": False}]}, player, opponent]}
+                  "sortingOrder": 1, "enabled": False}]},
+                          {"name": "Backdrop", "position": list(BACKDROP_AT),
+                           "scale": [BACKDROP_SCALE, BACKDROP_SCALE, 1], "components": [
+                 {"type": "SpriteRenderer", "sprite": "sprites/backgrounds/bg_stage_default.svg",
+                  "sortingOrder": 0}]}, player, opponent]}
 
     def burst(name, sprite, pos, count=30, color="#F2C14E"):
         return {"name": name, "position": list(pos),
@@ -200,7 +217,7 @@ def build():
                "items_obj": [worn(s) for s in c["stems"]], "price": c["prices"],
                "index": c["index"]}
         if c["index"] == 13:
-            rec["Ch1_item"] = "Bg"
+            rec["Ch1_item"] = "Bg/Backdrop"
         else:
             rec["Ch1_item"] = slot_path("Character", c)
             rec["Ch2_item"] = slot_path("Character2", c)

@@ -1,0 +1,99 @@
+// The program's command line and exit statuses, run as a player or a script would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string output;
+};
+
+ProgramRun runShaadi(const std::string& args) {
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                std::string(SHAADI_BINARY) + " " + args + " 2>&1";
+    ProgramRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+fs::path tempDir(const std::string& name) {
+    fs::path dir =
+        fs::temp_directory_path() / ("shaadi-cli-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(CommandLineTest, HelpAndVersionExitZero) {
+    ProgramRun help = runShaadi("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    ProgramRun version = runShaadi("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.output.find("shaadi "), std::string::npos);
+}
+
+TEST(CommandLineTest, BadInvocationsExitTwoWithAUsageLine) {
+    const fs::path data = tempDir("bad");
+    const std::string fixtures = std::string(SHAADI_TEST_FIXTURES) + "/playscript";
+    const struct {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--no-such-option", "usage:"},
+        {"--window big", "--window expects WxH"},
+        {"--headless --script /nonexistent/script.play", "cannot read the play script"},
+        {"--fps 0", "usage:"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run =
+            runShaadi(c.args + " --data-dir " + data.string() + " --assets " + fixtures);
+        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+    }
+}
+
+TEST(CommandLineTest, ABrokenFirstSceneExitsTwoNamingFilePointerAndFault) {
+    const fs::path assets = tempDir("assets");
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes/build.json") << R"({"scenes": ["start.json"]})";
+    std::ofstream(assets / "scenes/start.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "Text", "size": 3}]}]})";
+    const fs::path data = tempDir("broken");
+    ProgramRun run = runShaadi("--headless --run-seconds 1 --assets " + assets.string() +
+                               " --data-dir " + data.string());
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(
+        run.output.find("scenes/start.json: /objects/0/components/0/size: unknown field 'size'"),
+        std::string::npos)
+        << run.output;
+}
+
+TEST(CommandLineTest, HeadlessRunWritesItsLogAndTheLastFrame) {
+    const fs::path data = tempDir("run");
+    const fs::path shot = data / "last.png";
+    ProgramRun run =
+        runShaadi("--headless --run-seconds 0.5 --assets " + std::string(SHAADI_TEST_FIXTURES) +
+                  "/playscript --data-dir " + data.string() + " --screenshot " + shot.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(data / "game.log"));
+    EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+    ASSERT_TRUE(fs::exists(shot));
+    EXPECT_GT(fs::file_size(shot), 1000u);
+}

@@ -20,7 +20,7 @@ void SpriteRenderer::readFields(FieldReader& fields) {
 void ParticleSystem::readFields(FieldReader& fields) {
     fields.read("sprite", sprite);
     fields.read("count", count);
-    fields.read("lifetime", lifetime);
+    fields.read("lifetime", burstSeconds);
     fields.read("speed", speed);
     fields.read("size", size);
     fields.read("color", color);
@@ -51,7 +51,7 @@ double ParticleSystem::elapsed() const {
 
 bool ParticleSystem::isPlaying() const {
     if (!playing_) return false;
-    return loop || elapsed() <= lifetime;
+    return loop || elapsed() <= burstSeconds;
 }
 
 }  // namespace platform

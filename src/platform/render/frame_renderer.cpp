@@ -120,7 +120,7 @@ void FrameRenderer::drawParticles(Engine& engine) {
             origin = viewport_.pixelFromWorld({p.x, p.y});
             unitPixels = viewport_.pixelsPerWorldUnit();
         }
-        const BurstShape shape{ps.burstSeed(), ps.count, ps.lifetime, ps.speed, ps.size, ps.loop};
+        const BurstShape shape{ps.burstSeed(), ps.count, ps.burstSeconds, ps.speed, ps.size, ps.loop};
         const int baseSize = std::max(1, static_cast<int>(std::lround(ps.size * unitPixels)));
         // One rasterisation at the burst's full size, scaled down as particles shrink.
         SDL_Texture* texture =

@@ -241,7 +241,7 @@ def build():
         {"name": "ItemContentCanvas", "rect": rect(stretch=True), "children": [
             {"name": "Dressup_Content", "rect": rect(stretch=True), "children": [
                 {"name": "CategoryBar", "rect": rect((1, 0.5), (170, 1280), (1, 0.5)),
-                 "position": [-8, 120, 0],
+                 "position": [-8, 20, 0],
                  "components": [image(color="#7A1F3D80"),
                                 {"type": "ScrollView", "content": "./Content", "horizontal": False}],
                  "children": [{"name": "Content", "rect": rect((0.5, 1), (150, 20 * 165), (0.5, 1)),
@@ -275,9 +275,9 @@ def build():
              "components": [image("sprites/ui/btn_preview.svg")]},
         ]},
         dict(fragment_template_coinbar(), name="MainCoinBar"),
-        {"name": "Pause", "rect": rect((0, 1), (160, 160)), "position": [110, -110, 0],
+        {"name": "Pause", "rect": rect((0, 1), (160, 160)), "position": [110, -260, 0],
          "components": [image("sprites/ui/btn_pause.svg")]},
-        {"name": "Shop", "rect": rect((1, 1), (110, 110)), "position": [-420, -95, 0],
+        {"name": "Shop", "rect": rect((1, 1), (110, 110)), "position": [-420, -230, 0],
          "components": [image("sprites/ui/btn_shop.svg")]},
         score_bar("Ch1_Sbar", -260), score_bar("Ch2_Sbar", -340),
         {"name": "Timer", "active": False, "rect": rect(size=(260, 260)), "children": [
@@ -352,7 +352,8 @@ def build():
 
 
 def fragment_template_coinbar():
-    return {"rect": {"anchor": [1, 1], "pivot": [1, 1], "size": [340, 110]}, "position": [-30, -40, 0],
+    # Below the strip the top banner keeps for itself once the menu has asked for it.
+    return {"rect": {"anchor": [1, 1], "pivot": [1, 1], "size": [340, 110]}, "position": [-30, -175, 0],
             "components": [image("sprites/ui/coin_bar_frame.svg", raycastTarget=False)],
             "children": [label("Amount", "0", 54, "#FFF6E9", rect((0, 0.5), (210, 80), (0, 0.5)), (106, 0)),
                          {"name": "Coin", "rect": rect((0, 0.5), (90, 90)), "position": [52, 3, 0],

@@ -114,8 +114,9 @@ def model(name, cats, opponent):
     # Placed in the stage so that the stage's named views frame what they say: at the full-body
     # view (stage at (0, -0.75), scale 1) the bride stands between the banner and the item strip;
     # at the face close-up (stage at (0.9, -13.99), scale 2.965133) her face fills the space left
-    # of the makeup bar, above the strip.
-    return {"name": name, "active": not opponent,
+    # of the makeup bar, above the strip. Both models start hidden: the scene's start shows the
+    # player's model with its petal burst, judging shows the opponent's.
+    return {"name": name, "active": False,
             "position": [1.3 if opponent else MODEL_X, MODEL_Y, 0],
             "scale": [MODEL_SCALE, MODEL_SCALE, 1], "children": children}
 
@@ -251,8 +252,11 @@ def build():
                 {"name": "ItemStrip", "rect": rect((0.5, 0), (1080, 270), (0.5, 0)),
                  "components": [image(color="#7A1F3DC8")],
                  "children": [
+                     # Opening a category enables the image of the panel's parent; here it is
+                     # a clear pane that takes no clicks, so the strip looks the same either way.
                      {"name": "ItemScroll", "rect": rect(stretch=True),
-                      "components": [{"type": "ScrollView", "content": "./DpanelArray",
+                      "components": [image(color="#00000000", raycastTarget=False, enabled=False),
+                                     {"type": "ScrollView", "content": "./DpanelArray",
                                       "vertical": False}],
                       # The panel and its container both fit the shown slots, so the strip scrolls
                       # exactly over the items of the open category.

@@ -118,9 +118,16 @@ void DressupScript::DressPanel_Creation(int id) {
 }
 
 void DressupScript::ItmeChange(int index) {
+    // Bound to buttons too, so a bad argument is reported like a bad category button.
+    if (index < 0 || static_cast<size_t>(index) >= Item_Array.size()) {
+        platform::log::error("DressupScript: ItmeChange(" + std::to_string(index) +
+                             ") names no category of the scene (" +
+                             std::to_string(Item_Array.size()) + " categories)");
+        return;
+    }
     core::playSfx(&SoundManager::panelopen_clip);
     platform::GameObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
-    if (container && index >= 0 && static_cast<size_t>(index) < Item_Array.size()) {
+    if (container) {
         const Items& category = Item_Array[index];
         for (size_t j = 0; j < category.items_obj.size() && j < category.itemsIcon.size(); ++j) {
             const core::ItemSlot widgets{container->child(j)};

@@ -131,5 +131,21 @@ TEST_F(DressupStartTest, OpeningACategoryPlaysTheOptionSoundOncePerShownSlot) {
     }
 }
 
+// ItmeChange can be bound to a button as well: a category outside the scene is reported and
+// neither sounds nor scrolls.
+TEST_F(DressupStartTest, ItmeChangeOutsideTheSceneIsReportedAndDoesNothing) {
+    loadSceneFive();
+    runUntil(3);
+    platform::log::clear();
+    const int before = effects().oneShotCount();
+    script_->ItemCategory_scroll->setHorizontalNormalizedPosition(0.6f);
+    script_->ItmeChange(20);
+    runUntil(5);
+    EXPECT_EQ(effects().oneShotCount(), before);
+    EXPECT_NEAR(stripPosition(), 0.6f, 1e-3f);
+    ASSERT_FALSE(platform::log::lines().empty());
+    EXPECT_NE(platform::log::lines().back().text.find("ItmeChange(20)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dressup_testing

@@ -19,8 +19,7 @@ class DressupScript : public platform::Component {
     std::vector<Items> Item_Array1;
     std::vector<Items> Item_Array2;
     std::vector<int> DpanelCreation;
-    // Objects carrying a ParticleSystem (whose own `lifetime` field hides the component's
-    // lifetime(), so a component handle to it cannot be formed).
+    // Scene objects that carry a ParticleSystem, as the scene names them.
     std::vector<platform::Handle<platform::GameObject>> items_particle;
     platform::Handle<platform::GameObject> DpanelArray;
     const platform::Sprite* selectBtn = nullptr;

@@ -158,7 +158,6 @@ class AdsManager : public platform::Component {
                             std::shared_ptr<platform::ads::FullScreenAd> ad,
                             const std::optional<platform::ads::LoadAdError>& error);
     void loadFullScreen(platform::ads::AdFormat format);
-    platform::ads::FullScreenAd* heldAd(platform::ads::AdFormat format) const;
     std::atomic<bool>* loadedFlag(platform::ads::AdFormat format);
     void destroyAd(platform::ads::FullScreenAd& ad);
     void grantRewarded(RewardedShow& show, const platform::ads::Reward& reward);

@@ -206,22 +206,6 @@ void AdsManager::onFullScreenLoaded(AdFormat format, std::shared_ptr<ads_net::Fu
     }
 }
 
-ads_net::FullScreenAd* AdsManager::heldAd(AdFormat format) const {
-    switch (format) {
-        case AdFormat::AppOpen:
-            return appOpenAd.get();
-        case AdFormat::Interstitial:
-            return interstitialAd.get();
-        case AdFormat::Rewarded:
-            return rewardedAd.get();
-        case AdFormat::RewardedInterstitial:
-            return rewardedInterstitialAd.get();
-        case AdFormat::Banner:
-            return nullptr;
-    }
-    return nullptr;
-}
-
 std::atomic<bool>* AdsManager::loadedFlag(AdFormat format) {
     if (format == AdFormat::Interstitial) return &IsInterstitialAdLoaded;
     if (format == AdFormat::RewardedInterstitial) return &IsRewardedInterstitialAdLoaded;
@@ -252,9 +236,9 @@ void AdsManager::RegisterRewardedInterstitialEventHandlers(
 
 void AdsManager::attachFullScreenHandlers(ads_net::FullScreenAd& ad) {
     // The handlers capture the ad's id, never the ad: the ad owns them. An ad this manager has
-    // destroyed is silent whatever the network still delivers for it; one that a later load
-    // replaced (without destroying it) still logs, but only the held ad writes the flag or
-    // starts the next load.
+    // destroyed is silent whatever the network still delivers for it. One that a later load
+    // replaced without destroying it keeps all six handlers: its close clears the flag and
+    // starts the next load (which destroys the held ad), its failure to open clears the flag.
     const uint64_t id = ad.id();
     const AdFormat format = ad.format();
     const FullScreenTexts& texts = textsOf(format);
@@ -279,8 +263,6 @@ void AdsManager::attachFullScreenHandlers(ads_net::FullScreenAd& ad) {
         post([id, format, &texts](AdsManager& m) {
             if (m.wasDestroyed(id)) return;
             platform::log::info(texts.closed);
-            const ads_net::FullScreenAd* held = m.heldAd(format);
-            if (!held || held->id() != id) return;
             if (std::atomic<bool>* flag = m.loadedFlag(format)) *flag = false;
             m.loadFullScreen(format);
         });
@@ -289,8 +271,6 @@ void AdsManager::attachFullScreenHandlers(ads_net::FullScreenAd& ad) {
         post([id, format, &texts, error](AdsManager& m) {
             if (m.wasDestroyed(id)) return;
             platform::log::error(texts.failedToOpen + error.toString());
-            const ads_net::FullScreenAd* held = m.heldAd(format);
-            if (!held || held->id() != id) return;
             if (std::atomic<bool>* flag = m.loadedFlag(format)) *flag = false;
         });
     };

@@ -144,3 +144,115 @@ TEST_F(BannerTest, ViewsSurviveASceneLoad) {
     EXPECT_TRUE(Access::bannerView(*AdsManager::instance)->isVisible());
     EXPECT_TRUE(AdsManager::instance->IsBannerAdLoaded);
 }
+
+// Every text of the view table, at its level, for each of the three views: a view that loads
+// and is clicked; then a new view at another position whose load finds no fill.
+TEST_F(BannerTest, EveryViewEventWritesItsViewsTextAtItsLevel) {
+    using Lines = std::vector<std::pair<LogLevel, std::string>>;
+    constexpr LogLevel I = LogLevel::Info;
+    constexpr LogLevel E = LogLevel::Error;
+    struct Case {
+        const char* name;
+        std::function<void(AdsManager&)> show;
+        std::function<void(AdsManager&)> showElsewhere;  // a new view at another position
+        float clickX, clickY;                            // inside the first view
+        bool mrec;
+        std::vector<const char*> createAndLoad;  // the create and load lines, if any
+        const char* loaded;
+        const char* loadFailed;
+        const char* paid;
+        const char* impression;
+        const char* click;
+        const char* opened;
+        const char* closed;
+    };
+    const Case cases[] = {
+        {"fixed",
+         [](AdsManager& m) { m.ShowTopBanner(); },
+         [](AdsManager& m) { m.ShowBottomBanner(); },
+         540,
+         1850,
+         false,
+         {"Creating banner view", "Loading banner ad."},
+         "Banner view loaded an ad with response : ",
+         "Banner view failed to load an ad with error : ",
+         "Banner view paid 300 INR.",
+         "Banner view recorded an impression.",
+         "Banner view was clicked.",
+         "Banner view full screen content opened.",
+         "Banner view full screen content closed."},
+        {"adaptive",
+         [](AdsManager& m) { m.ShowTopAdaptiveBanner(); },
+         [](AdsManager& m) { m.ShowBottomAdaptiveBanner(); },
+         540,
+         1850,
+         false,
+         {},
+         "Adaptive Banner view loaded an ad with response : ",
+         "Adaptive Banner view failed to load an ad with error : ",
+         "Banner view paid 300 INR.",
+         "Adaptive Banner view recorded an impression.",
+         "Adaptive Banner view was clicked.",
+         "Adaptive Banner view full screen content opened.",
+         "Adaptive Banner view full screen content closed."},
+        {"mrec",
+         [](AdsManager& m) { m.ShowMrec(); },
+         [](AdsManager& m) {
+             Access::DestroyMrec(m);
+             m.ShowMrec();
+         },
+         540,
+         960,
+         true,
+         {"Creating Mrec view", "Loading Mrec ad."},
+         "Mrec view loaded an ad with response : ",
+         "Mrec view failed to load an ad with error : ",
+         "Mrec view paid 300 INR.",
+         "Mrec view recorded an impression.",
+         "Mrec view was clicked.",
+         "Mrec view full screen content opened.",
+         "Mrec view full screen content closed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        net::AdSettings settings = net::instantSettings();
+        settings.format(net::AdFormat::Banner).paidValue = 300;
+        settings.format(net::AdFormat::Banner).currencyCode = "INR";
+        net::setSettings(settings);
+        auto view = [&] {
+            return c.mrec ? Access::mrecView(*manager) : Access::bannerView(*manager);
+        };
+        auto flag = [&]() -> bool {
+            return c.mrec ? manager->IsMrecAdLoaded : manager->IsBannerAdLoaded;
+        };
+
+        c.show(*manager);
+        frames();
+        ASSERT_TRUE(net::handleClick(c.clickX, c.clickY));
+        frames();
+        EXPECT_TRUE(flag());
+        Lines expected;
+        for (const char* line : c.createAndLoad) expected.emplace_back(I, line);
+        expected.emplace_back(I, c.loaded + view()->getResponseInfo()->toString());
+        for (const char* line : {c.impression, c.paid, c.click, c.opened, c.closed}) {
+            expected.emplace_back(I, line);
+        }
+        EXPECT_EQ(levelledLines(), expected);
+
+        settings.format(net::AdFormat::Banner).fillRate = 0;
+        net::setSettings(settings);
+        platform::log::clear();
+        c.showElsewhere(*manager);
+        EXPECT_FALSE(flag());
+        frames();
+        EXPECT_FALSE(flag());
+        ASSERT_NE(view(), nullptr) << "the failed view stays in its slot";
+        const net::LoadAdError none{net::kErrorNoFill, "sim.ads", "No fill."};
+        expected = {{I, "Destroying banner ad."}};
+        for (const char* line : c.createAndLoad) expected.emplace_back(I, line);
+        expected.emplace_back(E, c.loadFailed + none.toString());
+        EXPECT_EQ(levelledLines(), expected);
+    }
+}

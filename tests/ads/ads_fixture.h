@@ -37,6 +37,23 @@ class AdsManagerTestAccess {
         return m.bannerView;
     }
     static std::shared_ptr<platform::ads::BannerView> mrecView(AdsManager& m) { return m.mrecView; }
+    // The ad a full-screen format's handle holds.
+    static std::shared_ptr<platform::ads::FullScreenAd> held(AdsManager& m,
+                                                             platform::ads::AdFormat format) {
+        switch (format) {
+            case platform::ads::AdFormat::AppOpen:
+                return m.appOpenAd;
+            case platform::ads::AdFormat::Interstitial:
+                return m.interstitialAd;
+            case platform::ads::AdFormat::Rewarded:
+                return m.rewardedAd;
+            case platform::ads::AdFormat::RewardedInterstitial:
+                return m.rewardedInterstitialAd;
+            case platform::ads::AdFormat::Banner:
+                return nullptr;
+        }
+        return nullptr;
+    }
 };
 
 namespace ads_testing {
@@ -82,6 +99,14 @@ inline int logCount(const std::string& text) {
     int n = 0;
     for (const platform::LogLine& line : platform::log::lines()) n += line.text == text;
     return n;
+}
+
+// Every log line as (level, text), in order.
+inline std::vector<std::pair<platform::LogLevel, std::string>> levelledLines() {
+    std::vector<std::pair<platform::LogLevel, std::string>> out;
+    for (const platform::LogLine& line : platform::log::lines())
+        out.emplace_back(line.level, line.text);
+    return out;
 }
 
 // The level of the first line that is exactly `text`, if any.

@@ -4,6 +4,7 @@
 
 using namespace ads_testing;
 using platform::LogLevel;
+using Access = AdsManagerTestAccess;
 
 namespace {
 
@@ -207,4 +208,182 @@ TEST_F(FullScreenTest, AppOpenShowLogsItsEventsWordForWord) {
     EXPECT_TRUE(manager->IsAppOpenAdAvailable());
     const auto requests = net::recordedRequests();
     EXPECT_EQ(requests.back().orientation, net::ScreenOrientation::Portrait);
+}
+
+// Every text of the full-screen table, at its level, for each format: a shown ad that is
+// clicked and closed; a show that fails to open; a show with nothing showable whose load
+// finds no fill.
+TEST_F(FullScreenTest, EveryEventWritesItsFormatsTextAtItsLevel) {
+    using Lines = std::vector<std::pair<LogLevel, std::string>>;
+    constexpr LogLevel I = LogLevel::Info;
+    constexpr LogLevel E = LogLevel::Error;
+    struct Case {
+        net::AdFormat format;
+        std::function<void(AdsManager&)> show;
+        std::function<std::atomic<bool>*(AdsManager&)> flag;  // null for no loaded flag
+        const char* showing;                                  // null: the show writes no line
+        const char* load;
+        const char* loadFailed;
+        const char* loaded;
+        const char* paid;
+        const char* impression;
+        const char* click;
+        const char* opened;
+        const char* closed;
+        const char* failedToOpen;
+        const char* notReady;
+        LogLevel notReadyLevel;
+    };
+    const Case cases[] = {
+        {net::AdFormat::AppOpen, [](AdsManager& m) { m.ShowAppOpenAd(); },
+         [](AdsManager&) -> std::atomic<bool>* { return nullptr; }, "Showing app open ad.",
+         "Loading the app open ad.", "app open ad failed to load an ad with error : ",
+         "App open ad loaded with response : ", "App open ad paid 1500 INR.",
+         "App open ad recorded an impression.", "App open ad was clicked.",
+         "App open ad full screen content opened.", "App open ad full screen content closed.",
+         "App open ad failed to open full screen content with error : ",
+         "App open ad is not ready yet.", E},
+        {net::AdFormat::Interstitial, [](AdsManager& m) { m.ShowInterstitialAd(); },
+         [](AdsManager& m) { return &m.IsInterstitialAdLoaded; }, "Showing interstitial ad.",
+         "Loading the interstitial ad.", "interstitial ad failed to load an ad with error : ",
+         "Interstitial ad loaded with response : ", "Interstitial ad paid 2500 INR.",
+         "Interstitial ad recorded an impression.", "Interstitial ad was clicked.",
+         "Interstitial ad full screen content opened.",
+         "Interstitial ad full screen content closed.",
+         "Interstitial ad failed to open full screen content with error : ",
+         "Interstitial ad is not ready yet.", I},
+        {net::AdFormat::Rewarded, [](AdsManager& m) { m.ShowRewardedAd(nullptr); },
+         [](AdsManager&) -> std::atomic<bool>* { return nullptr; }, nullptr,
+         "Loading the rewarded ad.", "Rewarded ad failed to load an ad with error : ",
+         "Rewarded ad loaded with response : ", "Rewarded ad paid 4000 INR.",
+         "Rewarded ad recorded an impression.", "Rewarded ad was clicked.",
+         "Rewarded ad full screen content opened.", "Rewarded ad full screen content closed.",
+         "Rewarded ad failed to open full screen content with error : ",
+         "Rewarded ad is not ready yet.", E},
+        {net::AdFormat::RewardedInterstitial, [](AdsManager& m) { m.ShowRewardedInterstitialAd(); },
+         [](AdsManager& m) { return &m.IsRewardedInterstitialAdLoaded; }, nullptr,
+         "Loading the rewarded interstitial ad.",
+         "rewarded interstitial ad failed to load an ad with error : ",
+         "Rewarded interstitial ad loaded with response : ",
+         "Rewarded interstitial ad paid 5000 INR.",
+         "Rewarded interstitial ad recorded an impression.",
+         "Rewarded interstitial ad was clicked.",
+         "Rewarded interstitial ad full screen content opened.",
+         "Rewarded interstitial ad full screen content closed.",
+         "Rewarded interstitial ad failed to open full screen content with error : ",
+         "Rewarded Interstitial ad is not ready yet.", E},
+    };
+    net::AdSettings base = net::instantSettings();
+    base.format(net::AdFormat::AppOpen).paidValue = 1500;
+    base.format(net::AdFormat::Interstitial).paidValue = 2500;
+    base.format(net::AdFormat::Rewarded).paidValue = 4000;
+    base.format(net::AdFormat::RewardedInterstitial).paidValue = 5000;
+    for (net::FormatSettings& f : base.formats) {
+        f.currencyCode = "INR";
+        f.watchSeconds = 30;  // closed before any reward is earned
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(net::adFormatName(c.format)));
+        net::setSettings(base);
+        // The rewarded interstitial is not loaded by the set-up: its first show loads it.
+        if (!Access::held(*manager, c.format)) {
+            c.show(*manager);
+            frames();
+        }
+        ASSERT_TRUE(Access::held(*manager, c.format)->canShowAd());
+
+        // Shown, clicked, closed: the close clears the flag until the next ad has loaded.
+        platform::log::clear();
+        c.show(*manager);
+        ASSERT_TRUE(net::handleClick(540, 960));
+        frames();
+        net::closeShownAd();
+        engine().step(1.0 / 64);
+        if (std::atomic<bool>* flag = c.flag(*manager)) EXPECT_FALSE(*flag);
+        frames();
+        if (std::atomic<bool>* flag = c.flag(*manager)) EXPECT_TRUE(*flag);
+        Lines expected;
+        if (c.showing) expected.emplace_back(I, c.showing);
+        for (const char* text : {c.opened, c.impression, c.paid, c.click, c.closed, c.load}) {
+            expected.emplace_back(I, text);
+        }
+        expected.emplace_back(
+            I, c.loaded + Access::held(*manager, c.format)->getResponseInfo()->toString());
+        EXPECT_EQ(levelledLines(), expected);
+
+        // Fails to open: the error line, the flag cleared, no new load.
+        net::AdSettings failing = base;
+        failing.format(c.format).openFailureRate = 1;
+        net::setSettings(failing);
+        if (std::atomic<bool>* flag = c.flag(*manager)) EXPECT_TRUE(*flag);
+        const int before = requestCount(c.format);
+        platform::log::clear();
+        c.show(*manager);
+        frames();
+        const net::AdError failed{net::kShowErrorFailedToOpen, "sim.ads", "The ad failed to open."};
+        expected.clear();
+        if (c.showing) expected.emplace_back(I, c.showing);
+        expected.emplace_back(E, c.failedToOpen + failed.toString());
+        EXPECT_EQ(levelledLines(), expected);
+        if (std::atomic<bool>* flag = c.flag(*manager)) EXPECT_FALSE(*flag);
+        EXPECT_EQ(requestCount(c.format), before);
+
+        // Nothing showable: the not-ready line at the format's level, a load, its failure.
+        net::AdSettings noFill = base;
+        noFill.format(c.format).fillRate = 0;
+        net::setSettings(noFill);
+        if (std::atomic<bool>* flag = c.flag(*manager)) *flag = true;
+        platform::log::clear();
+        c.show(*manager);
+        if (std::atomic<bool>* flag = c.flag(*manager)) EXPECT_FALSE(*flag);
+        frames();
+        const net::LoadAdError none{net::kErrorNoFill, "sim.ads", "No fill."};
+        EXPECT_EQ(levelledLines(), (Lines{{c.notReadyLevel, c.notReady},
+                                          {I, c.load},
+                                          {E, c.loadFailed + none.toString()}}));
+        EXPECT_EQ(Access::held(*manager, c.format), nullptr) << "the load emptied the handle";
+    }
+}
+
+// Two loads in flight: the first ad is shown, the second replaces it in the handle without
+// destroying it. The first ad's close still does all its handler does: it logs, clears the
+// flag and loads, and that load destroys the ad the handle held.
+TEST_F(AdsTest, ReplacedAdStillClearsTheFlagAndLoadsWhenItCloses) {
+    AdsManager* manager = addManager();
+    net::setRaiseAdEventsOnMainThread(true);  // as the set-up would; so one frame delivers
+    auto latency = [](double seconds) {
+        net::AdSettings settings = net::instantSettings();
+        settings.format(net::AdFormat::Interstitial).latencyMin = seconds;
+        settings.format(net::AdFormat::Interstitial).latencyMax = seconds;
+        net::setSettings(settings);
+    };
+    latency(1);
+    manager->ShowInterstitialAd();  // nothing yet: loads the first ad
+    latency(2);
+    manager->ShowInterstitialAd();  // loads the second
+    advance(1.25);
+    const auto first = AdsManagerTestAccess::interstitialAd(*manager);
+    ASSERT_NE(first, nullptr);
+    manager->ShowInterstitialAd();
+    EXPECT_EQ(net::shownAdFormat(), std::string("interstitial"));
+    advance(1.25);
+    const auto second = AdsManagerTestAccess::interstitialAd(*manager);
+    ASSERT_NE(second, first) << "the later load replaced the shown ad";
+    ASSERT_TRUE(second->canShowAd());
+    EXPECT_TRUE(manager->IsInterstitialAdLoaded);
+
+    platform::log::clear();
+    const int before = requestCount(net::AdFormat::Interstitial);
+    net::closeShownAd();
+    engine().step(1.0 / 64);
+    EXPECT_EQ(platform::log::lines().size(), 2u);
+    EXPECT_EQ(logLinesWith({"Interstitial ad full screen content closed.", "Loading the"}),
+              (std::vector<std::string>{"Interstitial ad full screen content closed.",
+                                        "Loading the interstitial ad."}));
+    EXPECT_FALSE(manager->IsInterstitialAdLoaded);
+    EXPECT_EQ(requestCount(net::AdFormat::Interstitial), before + 1);
+    EXPECT_FALSE(second->canShowAd()) << "the load destroyed the held ad";
+    EXPECT_EQ(AdsManagerTestAccess::interstitialAd(*manager), nullptr);
+    advance(2.25);
+    EXPECT_TRUE(manager->IsInterstitialAdLoaded);
 }

@@ -102,6 +102,37 @@ TEST_F(AdsTest, UnitIdentifiersFollowTestAdsAtEachLoad) {
     EXPECT_EQ(logLinesWith({"failed to load"}), std::vector<std::string>{});
 }
 
+TEST_F(AdsTest, TestAdsSetInTheSceneGivesEveryFormatTheNetworksTestUnit) {
+    net::AdSettings settings = net::instantSettings();
+    settings.units = {{"shaadi/app-open", net::AdFormat::AppOpen},
+                      {"shaadi/banner", net::AdFormat::Banner},
+                      {"shaadi/mrec", net::AdFormat::Banner},
+                      {"shaadi/inter", net::AdFormat::Interstitial},
+                      {"shaadi/rewarded", net::AdFormat::Rewarded},
+                      {"shaadi/rewarded-inter", net::AdFormat::RewardedInterstitial}};
+    net::setSettings(settings);
+    build(R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager", "testAds": true,
+              "ids": {"appOpen": "shaadi/app-open", "banner": "shaadi/banner",
+                      "mrec": "shaadi/mrec", "inter": "shaadi/inter",
+                      "rewarded": "shaadi/rewarded", "rewardedInter": "shaadi/rewarded-inter"}}]}]})");
+    AdsManager* manager = AdsManager::instance.get();
+    ASSERT_NE(manager, nullptr);
+    manager->InitializeSDK();
+    manager->ShowTopBanner();
+    manager->ShowMrec();
+    manager->ShowRewardedInterstitialAd();
+    manager->ShowBottomAdaptiveBanner();
+    frames();
+    std::vector<std::string> units;
+    for (const auto& r : net::recordedRequests()) units.push_back(r.adUnitId);
+    using IDs = AdsManager::IDs;
+    EXPECT_EQ(units, (std::vector<std::string>{IDs::test_AppOpen, IDs::test_Inter,
+                                               IDs::test_Rewarded, IDs::test_Banner, IDs::test_Mrec,
+                                               IDs::test_RewardedInter, IDs::test_Banner}));
+    EXPECT_EQ(units[3], units[4]) << "the banner and the medium rectangle share one test unit";
+    EXPECT_EQ(logLinesWith({"failed to load"}), std::vector<std::string>{});
+}
+
 TEST_F(AdsTest, WrongConfiguredUnitsReachTheNetworkAndTheirFailuresAreLogged) {
     build(R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager",
               "ids": {"inter": "", "appOpen": "sim-test/banner"}}]}]})");

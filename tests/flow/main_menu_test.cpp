@@ -1,6 +1,7 @@
 // The main menu (scene 1) and its events panel.
 #include "flow/main_menu.h"
 
+#include <chrono>
 #include <string>
 
 #include "core/database.h"
@@ -129,4 +130,49 @@ TEST_F(MainMenuTest, AdTestPanelOpensOnF12AndTheCornerButtonAndClosesFromItself)
     EXPECT_FALSE(panel->activeSelf());
     press("Canvas/AdTestCorner");
     EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST_F(MainMenuTest, MenuEventsGoStraightToAnalyticsAndOnlyPlayMakesASound) {
+    struct Case {
+        const char* path;
+        const char* buttonWord;
+        int shots;
+    };
+    const Case cases[] = {
+        {"Canvas/Play", "play_btn", 1},
+        {"Canvas/Rate", "rate_btn", 0},
+        {"Canvas/Privacy", "privacypolicy_btn", 0},
+        {"Canvas/MoreGames", "Moregames_btn", 0},
+        {"Canvas/Events", "Event_btn", 0},
+        {"Canvas/EventScreen/Mehndi", "MehndiEvent", 0},
+        {"Canvas/EventScreen/WeddingCake", "WeddingcakeEvent", 0},
+        {"Canvas/EventScreen/StageDecor", "StageDecor", 0},
+        {"Canvas/EventScreen/Back", "BackEvent_btn", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        restartEngine();
+        analytics::resetForTesting();
+        // A check that never succeeds: only wrapped events would be held back.
+        analytics::setDependencyCheckResult(analytics::DependencyStatus::UnavailableOther,
+                                            std::chrono::milliseconds(0));
+        FirebaseAnalytics::isReady = false;
+        openMenu();
+        analytics::waitForDependencyChecksForTesting();
+        ASSERT_FALSE(FirebaseAnalytics::isReady);
+        if (std::string(c.path).starts_with("Canvas/EventScreen/")) press("Canvas/Events");
+        platform::AudioSource* effects = SoundManager::ins->Source_clips.get();
+        platform::AudioSource* music = SoundManager::ins->Source_bg.get();
+        const int effectShots = effects->oneShotCount();
+        const int musicShots = music->oneShotCount();
+        const size_t handed = analytics::handedEvents().size();
+
+        press(c.path);
+        const auto events = analytics::handedEvents();
+        ASSERT_EQ(events.size(), handed + 1);
+        EXPECT_EQ(events.back(),
+                  (analytics::HandedEvent{"Gameplay", "MainMenu_Scene", c.buttonWord}));
+        EXPECT_EQ(effects->oneShotCount(), effectShots + c.shots);
+        EXPECT_EQ(music->oneShotCount(), musicShots);
+    }
 }

@@ -102,13 +102,13 @@ void Scheduler::resumeDue(double now, uint64_t frame) {
     // Sequences started during this pass have already run their first step.
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry& e = entries_[i];
-        if (e.stopped) continue;
-        if (!e.owner.present()) {
-            e.stopped = true;
+        // Index, never a reference: a resumed sequence may start another and grow the list.
+        if (entries_[i].stopped) continue;
+        if (!entries_[i].owner.present()) {
+            entries_[i].stopped = true;
             continue;
         }
-        const auto& p = e.coroutine.promise();
+        const auto& p = entries_[i].coroutine.promise();
         if (frame < p.wakeFrame || now + kTimeEpsilon < p.wakeAt) continue;
         resume(i);
     }

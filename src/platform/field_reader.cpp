@@ -133,33 +133,43 @@ bool FieldReader::read(std::string_view key, Color& out) {
     return true;
 }
 
+// An asset path (or null) resolved through `load`, which says why when it finds nothing.
+template <typename Asset, typename Load>
+static const Asset* resolveAsset(const FieldReader& reader, const json& v, const std::string& ptr,
+                                 const char* expected, Load load) {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) reader.fail(ptr, expected);
+    std::string error;
+    const Asset* asset = load(v.get<std::string>(), &error);
+    if (!asset) reader.fail(ptr, error);
+    return asset;
+}
+
+const Sprite* FieldReader::sprite(const json& v, const std::string& ptr) const {
+    return resolveAsset<Sprite>(*this, v, ptr, "expected a sprite path",
+                                [this](const std::string& path, std::string* error) {
+                                    return context_.assets->sprite(path, error);
+                                });
+}
+
+const AudioClip* FieldReader::clip(const json& v, const std::string& ptr) const {
+    return resolveAsset<AudioClip>(*this, v, ptr, "expected a sound clip path",
+                                   [this](const std::string& path, std::string* error) {
+                                       return context_.assets->clip(path, error);
+                                   });
+}
+
 bool FieldReader::read(std::string_view key, const Sprite*& out) {
     const json* v = take(key);
     if (!v) return false;
-    const std::string ptr = pointerOf(key);
-    if (v->is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (!v->is_string()) fail(ptr, "expected a sprite path");
-    std::string error;
-    out = context_.assets->sprite(v->get<std::string>(), &error);
-    if (!out) fail(ptr, error);
+    out = sprite(*v, pointerOf(key));
     return true;
 }
 
 bool FieldReader::read(std::string_view key, const AudioClip*& out) {
     const json* v = take(key);
     if (!v) return false;
-    const std::string ptr = pointerOf(key);
-    if (v->is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (!v->is_string()) fail(ptr, "expected a sound clip path");
-    std::string error;
-    out = context_.assets->clip(v->get<std::string>(), &error);
-    if (!out) fail(ptr, error);
+    out = clip(*v, pointerOf(key));
     return true;
 }
 
@@ -197,26 +207,12 @@ bool FieldReader::read(std::string_view key, std::vector<std::string>& out) {
 
 bool FieldReader::read(std::string_view key, std::vector<const Sprite*>& out) {
     return readArray(*this, take(key), pointerOf(key), out,
-                     [this](const json& e, const std::string& p) -> const Sprite* {
-                         if (e.is_null()) return nullptr;
-                         if (!e.is_string()) fail(p, "expected a sprite path");
-                         std::string error;
-                         const Sprite* s = context_.assets->sprite(e.get<std::string>(), &error);
-                         if (!s) fail(p, error);
-                         return s;
-                     });
+                     [this](const json& e, const std::string& p) { return sprite(e, p); });
 }
 
 bool FieldReader::read(std::string_view key, std::vector<const AudioClip*>& out) {
     return readArray(*this, take(key), pointerOf(key), out,
-                     [this](const json& e, const std::string& p) -> const AudioClip* {
-                         if (e.is_null()) return nullptr;
-                         if (!e.is_string()) fail(p, "expected a sound clip path");
-                         std::string error;
-                         const AudioClip* c = context_.assets->clip(e.get<std::string>(), &error);
-                         if (!c) fail(p, error);
-                         return c;
-                     });
+                     [this](const json& e, const std::string& p) { return clip(e, p); });
 }
 
 void FieldReader::deferReference(const json& value, const std::string& pointer, Resolve resolve) {

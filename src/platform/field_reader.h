@@ -123,6 +123,8 @@ class FieldReader {
     static T* requireOn(GameObject* object, const std::string& pointer);
     static std::string objectPath(GameObject* object);
     float number(const nlohmann::json& v, const std::string& ptr) const;
+    const Sprite* sprite(const nlohmann::json& v, const std::string& ptr) const;
+    const AudioClip* clip(const nlohmann::json& v, const std::string& ptr) const;
 
     const nlohmann::json& fields_;
     std::string pointer_;

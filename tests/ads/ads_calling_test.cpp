@@ -10,10 +10,7 @@ class AdsCallingTest : public AdsTest {
     AdsManager* manager = nullptr;
     void SetUp() override {
         AdsTest::SetUp();
-        manager = addManager();
-        manager->InitializeSDK();
-        frames();
-        platform::log::clear();
+        manager = startManager();
     }
     platform::GameObject* addCalling(const std::string& name = "Hooks") {
         build(R"({"objects": [{"name": ")" + name +

@@ -154,6 +154,15 @@ class AdsTest : public ::testing::Test {
         for (auto& root : *roots) engine_->adoptRoot(std::move(root));
     }
 
+    // A manager set up and past its first frames, with the log cleared: where most tests start.
+    AdsManager* startManager() {
+        AdsManager* manager = addManager();
+        manager->InitializeSDK();
+        frames();
+        platform::log::clear();
+        return manager;
+    }
+
     // A manager on its own object with the network's test units configured.
     AdsManager* addManager(bool onMainThread = true, const std::string& name = "Ads",
                            const std::string& extraFields = "") {

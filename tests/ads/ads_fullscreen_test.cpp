@@ -19,10 +19,7 @@ class FullScreenTest : public AdsTest {
     AdsManager* manager = nullptr;
     void SetUp() override {
         AdsTest::SetUp();
-        manager = addManager();
-        manager->InitializeSDK();
-        frames();
-        platform::log::clear();
+        manager = startManager();
     }
 };
 

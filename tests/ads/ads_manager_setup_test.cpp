@@ -69,7 +69,9 @@ TEST_F(AdsTest, RequestsCarryTheStoredConsentValueExceptTheAdaptiveBanner) {
     }
 }
 
-TEST_F(AdsTest, UnitIdentifiersFollowTestAdsAtEachLoad) {
+namespace {
+// Production-style unit ids that the network knows, and the manager fields naming them.
+void registerProductionUnits() {
     net::AdSettings settings = net::instantSettings();
     settings.units = {{"shaadi/app-open", net::AdFormat::AppOpen},
                       {"shaadi/banner", net::AdFormat::Banner},
@@ -78,10 +80,19 @@ TEST_F(AdsTest, UnitIdentifiersFollowTestAdsAtEachLoad) {
                       {"shaadi/rewarded", net::AdFormat::Rewarded},
                       {"shaadi/rewarded-inter", net::AdFormat::RewardedInterstitial}};
     net::setSettings(settings);
-    build(R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager",
-              "ids": {"appOpen": "shaadi/app-open", "banner": "shaadi/banner",
-                      "mrec": "shaadi/mrec", "inter": "shaadi/inter",
-                      "rewarded": "shaadi/rewarded", "rewardedInter": "shaadi/rewarded-inter"}}]}]})");
+}
+
+std::string productionIds() {
+    return R"("ids": {"appOpen": "shaadi/app-open", "banner": "shaadi/banner", "mrec": "shaadi/mrec",
+                      "inter": "shaadi/inter", "rewarded": "shaadi/rewarded",
+                      "rewardedInter": "shaadi/rewarded-inter"})";
+}
+}  // namespace
+
+TEST_F(AdsTest, UnitIdentifiersFollowTestAdsAtEachLoad) {
+    registerProductionUnits();
+    build(R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager", )" +
+          productionIds() + "}]}]}");
     AdsManager* manager = AdsManager::instance.get();
     ASSERT_NE(manager, nullptr);
     manager->InitializeSDK();
@@ -103,18 +114,10 @@ TEST_F(AdsTest, UnitIdentifiersFollowTestAdsAtEachLoad) {
 }
 
 TEST_F(AdsTest, TestAdsSetInTheSceneGivesEveryFormatTheNetworksTestUnit) {
-    net::AdSettings settings = net::instantSettings();
-    settings.units = {{"shaadi/app-open", net::AdFormat::AppOpen},
-                      {"shaadi/banner", net::AdFormat::Banner},
-                      {"shaadi/mrec", net::AdFormat::Banner},
-                      {"shaadi/inter", net::AdFormat::Interstitial},
-                      {"shaadi/rewarded", net::AdFormat::Rewarded},
-                      {"shaadi/rewarded-inter", net::AdFormat::RewardedInterstitial}};
-    net::setSettings(settings);
-    build(R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager", "testAds": true,
-              "ids": {"appOpen": "shaadi/app-open", "banner": "shaadi/banner",
-                      "mrec": "shaadi/mrec", "inter": "shaadi/inter",
-                      "rewarded": "shaadi/rewarded", "rewardedInter": "shaadi/rewarded-inter"}}]}]})");
+    registerProductionUnits();
+    build(
+        R"({"objects": [{"name": "Ads", "components": [{"type": "AdsManager", "testAds": true, )" +
+        productionIds() + "}]}]}");
     AdsManager* manager = AdsManager::instance.get();
     ASSERT_NE(manager, nullptr);
     manager->InitializeSDK();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads_network_fixture.h"
 #include "platform/ads/mobile_ads.h"
 
 namespace ads = platform::ads;
@@ -13,19 +14,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class BannerTest : public ::testing::Test {
+class BannerTest : public AdNetworkTest {
   protected:
-    void SetUp() override {
-        ads::resetForTesting();
-        settings = ads::instantSettings();
-        ads::setSettings(settings);
-        ads::setRaiseAdEventsOnMainThread(true);
-    }
-    void TearDown() override { ads::resetForTesting(); }
-    void step(double dt = 0) {
-        clock += dt;
-        ads::pumpMainThread(clock);
-    }
     std::shared_ptr<ads::BannerView> recorded(ads::AdSize size, ads::AdPosition position,
                                               const std::string& unit = ads::kTestBannerUnit) {
         auto view = ads::BannerView::create(unit, size, position);
@@ -49,10 +39,6 @@ class BannerTest : public ::testing::Test {
         }
         return rects;
     }
-
-    ads::AdSettings settings;
-    double clock = 0;
-    Strings events;
 };
 
 TEST_F(BannerTest, LoadedViewRaisesLoadedImpressionPaidAndDrawsAtItsAnchor) {

@@ -8,27 +8,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "ads_network_fixture.h"
 #include "platform/ads/mobile_ads.h"
 
 namespace ads = platform::ads;
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public AdNetworkTest {
   protected:
-    void SetUp() override {
-        ads::resetForTesting();
-        settings = ads::instantSettings();
-        ads::setSettings(settings);
-        ads::setRaiseAdEventsOnMainThread(true);
-    }
-    void TearDown() override { ads::resetForTesting(); }
-
-    void apply() { ads::setSettings(settings); }
-    // One frame `dt` seconds after the last.
-    void step(double dt = 0) {
-        clock += dt;
-        ads::pumpMainThread(clock);
-    }
-
     template <typename Ad>
     std::shared_ptr<Ad> loadNow(const std::string& unit, ads::AdRequest request = {}) {
         std::shared_ptr<Ad> loaded;
@@ -63,10 +49,6 @@ class AdsTest : public ::testing::Test {
             events.push_back("reward " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
         };
     }
-
-    ads::AdSettings settings;
-    double clock = 0;
-    std::vector<std::string> events;
 };
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
-#include "platform/sequence.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/data/scene_loader.h"
+#include "platform/scene/sequence.h"
+#include "platform/ui/widgets.h"
 
 using namespace platform;
 
@@ -20,7 +20,7 @@ class Spinner : public Component {
     int ticks = 0;
 };
 
-Sequence pulse(GameObject* o) {
+Sequence pulse(SceneObject* o) {
     for (;;) {
         co_await wait(0.05);
         o->setLocalPosition(o->localPosition() + Vec3{0.01f, 0, 0});
@@ -36,12 +36,12 @@ EngineConfig benchConfig() {
 void BM_HeadlessFrame(benchmark::State& state) {
     log::setEchoToStderr(false);
     Engine engine(benchConfig());
-    std::vector<GameObject*> objects;
+    std::vector<SceneObject*> objects;
     for (int p = 0; p < 10; ++p) {
-        GameObject* parent = engine.createObject("Parent " + std::to_string(p));
+        SceneObject* parent = engine.createObject("Parent " + std::to_string(p));
         objects.push_back(parent);
         for (int c = 0; c < 99; ++c) {
-            GameObject* child = engine.createObject("Child " + std::to_string(c), parent);
+            SceneObject* child = engine.createObject("Child " + std::to_string(c), parent);
             child->addComponent<Spinner>();
             objects.push_back(child);
         }

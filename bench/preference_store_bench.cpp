@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/preference_store.h"
+#include "platform/system/preference_store.h"
 
 namespace {
 

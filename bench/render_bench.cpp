@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/engine.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_widgets.h"
+#include "platform/display/display.h"
+#include "platform/scene/engine.h"
+#include "platform/sprites/sprite_renderer.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void buildScene(platform::Engine& engine) {
     using namespace platform;
     Assets& assets = engine.assets();
     for (int i = 0; i < 300; ++i) {
-        GameObject* o = engine.createObject("Sprite" + std::to_string(i));
+        SceneObject* o = engine.createObject("Sprite" + std::to_string(i));
         const float x = -2.5f + static_cast<float>(i % 15) * (5.0f / 14);
         const float y = -4.5f + static_cast<float>(i / 15) * (9.0f / 19);
         o->setLocalPosition({x, y, 0});
@@ -47,11 +47,11 @@ void buildScene(platform::Engine& engine) {
         sr->sprite = assets.sprite(kSprites[i % 3]);
         sr->sortingOrder = i % 4;
     }
-    GameObject* canvas = engine.createObject("UI");
+    SceneObject* canvas = engine.createObject("UI");
     canvas->addComponent<Canvas>();
     for (int i = 0; i < 50; ++i) {
-        GameObject* o = engine.createObject("Label" + std::to_string(i), canvas);
-        auto* rt = o->addComponent<RectTransform>();
+        SceneObject* o = engine.createObject("Label" + std::to_string(i), canvas);
+        auto* rt = o->addComponent<CanvasRect>();
         rt->anchorMin = rt->anchorMax = {0.5f, 0};
         rt->size = {480, 36};
         o->setLocalPosition({static_cast<float>(i % 2 ? 270 : -270), 40 + 37.0f * (i / 2), 0});

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "ads/ads_manager.h"
-#include "platform/field_reader.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/reachability.h"
+#include "platform/data/field_reader.h"
+#include "platform/scene/scene_object.h"
+#include "platform/system/log.h"
+#include "platform/system/reachability.h"
 
 platform::Handle<AdCountdownManager> AdCountdownManager::instance;
 

@@ -6,9 +6,9 @@
 //   AdCountdownManager::instance->amount += 1;
 //   if (AdCountdownManager::instance->amount >= AdCountdownManager::instance->totalAdCount)
 //       AdCountdownManager::instance->ShowAdDialogue();
-#include "platform/component.h"
-#include "platform/sequence.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/component.h"
+#include "platform/scene/sequence.h"
+#include "platform/ui/widgets.h"
 
 class AdCountdownManager : public platform::Component {
   public:
@@ -16,7 +16,7 @@ class AdCountdownManager : public platform::Component {
     static platform::Handle<AdCountdownManager> instance;
 
   private:
-    platform::Handle<platform::GameObject> adCountdownPanel;
+    platform::Handle<platform::SceneObject> adCountdownPanel;
     platform::Handle<platform::TextLabel> timerText;
 
   public:
@@ -34,5 +34,5 @@ class AdCountdownManager : public platform::Component {
   private:
     platform::Sequence TimerAdLoad();
 
-    platform::SequenceHandle timerSequence;
+    platform::SequenceId timerSequence;
 };

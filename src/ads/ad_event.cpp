@@ -1,9 +1,9 @@
 #include "ads/ad_event.h"
 
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/field_reader.h"
-#include "platform/log.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/engine.h"
+#include "platform/data/field_reader.h"
+#include "platform/system/log.h"
 
 namespace ads {
 
@@ -24,7 +24,7 @@ void AdEvent::Invoke() const {
             if (!type) continue;  // checked when the scene was read
             platform::Component* target = nullptr;
             if (!binding.targetPath.empty()) {
-                if (platform::GameObject* object = engine.findPath(binding.targetPath)) {
+                if (platform::SceneObject* object = engine.findPath(binding.targetPath)) {
                     for (const auto& c : object->components()) {
                         if (c->type() == type) target = c.get();
                     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace platform {
 class FieldReader;

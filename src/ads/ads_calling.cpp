@@ -1,6 +1,6 @@
 #include "ads/ads_calling.h"
 
-#include "platform/log.h"
+#include "platform/system/log.h"
 
 namespace {
 // The hooks act on the run's ad manager; a scene without one only says so.
@@ -38,12 +38,12 @@ void AdsCalling::showInter() {
 void AdsCalling::GetReward() {
     AdsManager* ads = manager("GetReward");
     if (!ads) return;
-    ads->ShowRewardedAd([self = platform::Handle<AdsCalling>(this)](platform::ads::Reward rwd) {
+    ads->ShowRewardedAd([self = platform::Handle<AdsCalling>(this)](platform::adnet::Reward rwd) {
         if (AdsCalling* calling = self.get()) calling->RewardedNew(rwd);
     });
 }
 
-void AdsCalling::RewardedNew(platform::ads::Reward) {
+void AdsCalling::RewardedNew(platform::adnet::Reward) {
     platform::log::info("Rewarded Ads Calling ");
 }
 

@@ -2,7 +2,7 @@
 // Button hooks over the ad manager, and a listener that asks for another rewarded ad whenever
 // a rewarded ad grants its reward.
 #include "ads/ads_manager.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 class AdsCalling : public platform::Component {
   public:
@@ -12,7 +12,7 @@ class AdsCalling : public platform::Component {
     void HideBannerBtn();
     void showInter();
     void GetReward();
-    void RewardedNew(platform::ads::Reward rwd);
+    void RewardedNew(platform::adnet::Reward rwd);
 
     void start() override;
     void onEnable() override;

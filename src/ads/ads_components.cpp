@@ -3,7 +3,7 @@
 #include "ads/ad_countdown_manager.h"
 #include "ads/ads_calling.h"
 #include "ads/ads_manager.h"
-#include "platform/component_registry.h"
+#include "platform/scene/component_registry.h"
 
 void registerAdsComponents() {
     platform::ComponentRegistry& registry = platform::ComponentRegistry::instance();

@@ -1,12 +1,12 @@
 #include "ads/ads_manager.h"
 
-#include "platform/engine.h"
-#include "platform/field_reader.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/preference_store.h"
+#include "platform/scene/engine.h"
+#include "platform/data/field_reader.h"
+#include "platform/scene/scene_object.h"
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
 
-namespace ads_net = platform::ads;
+namespace ads_net = platform::adnet;
 
 platform::Handle<AdsManager> AdsManager::instance;
 
@@ -57,11 +57,11 @@ void AdsManager::awake() {
     if (instance && instance.get() != this) {
         duplicate_ = true;
         closeInbox();
-        engine().destroy(gameObject());
+        engine().destroy(sceneObject());
         return;
     }
     instance = platform::Handle<AdsManager>(this);
-    engine().keepAlive(gameObject());
+    engine().keepAlive(sceneObject());
 }
 
 void AdsManager::update() {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "ads/ad_event.h"
-#include "platform/ads/mobile_ads.h"
-#include "platform/component.h"
+#include "platform/services/adnet/mobile_ads.h"
+#include "platform/scene/component.h"
 
 class AdsManager : public platform::Component {
   public:
@@ -32,13 +32,13 @@ class AdsManager : public platform::Component {
         std::string rewarded;
         std::string rewardedInter;
 
-        static constexpr const char* test_AppOpen = platform::ads::kTestAppOpenUnit;
-        static constexpr const char* test_Banner = platform::ads::kTestBannerUnit;
-        static constexpr const char* test_Mrec = platform::ads::kTestBannerUnit;
-        static constexpr const char* test_Inter = platform::ads::kTestInterstitialUnit;
-        static constexpr const char* test_Rewarded = platform::ads::kTestRewardedUnit;
+        static constexpr const char* test_AppOpen = platform::adnet::kTestAppOpenUnit;
+        static constexpr const char* test_Banner = platform::adnet::kTestBannerUnit;
+        static constexpr const char* test_Mrec = platform::adnet::kTestBannerUnit;
+        static constexpr const char* test_Inter = platform::adnet::kTestInterstitialUnit;
+        static constexpr const char* test_Rewarded = platform::adnet::kTestRewardedUnit;
         static constexpr const char* test_RewardedInter =
-            platform::ads::kTestRewardedInterstitialUnit;
+            platform::adnet::kTestRewardedInterstitialUnit;
     };
 
     struct Event {
@@ -48,7 +48,7 @@ class AdsManager : public platform::Component {
 
     // Takes the network's reward record; called at most once per ShowRewardedAd, on the main
     // thread, only when the reward was earned.
-    using RewardedCallBack = std::function<void(platform::ads::Reward rwd)>;
+    using RewardedCallBack = std::function<void(platform::adnet::Reward rwd)>;
 
     AdsManager();
     ~AdsManager() override;
@@ -87,14 +87,14 @@ class AdsManager : public platform::Component {
   private:
     // Fields, in the order the designers list them.
     std::string NPA = "0";
-    std::shared_ptr<platform::ads::AppOpenAd> appOpenAd;
-    std::shared_ptr<platform::ads::BannerView> bannerView;
-    std::shared_ptr<platform::ads::BannerView> mrecView;
-    std::shared_ptr<platform::ads::InterstitialAd> interstitialAd;
-    std::shared_ptr<platform::ads::RewardedAd> rewardedAd;
-    std::shared_ptr<platform::ads::RewardedInterstitialAd> rewardedInterstitialAd;
-    platform::ads::AdPosition bannerAdPosition = platform::ads::AdPosition::Top;
-    platform::ads::AdPosition mrecAdPosition = platform::ads::AdPosition::BottomRight;
+    std::shared_ptr<platform::adnet::AppOpenAd> appOpenAd;
+    std::shared_ptr<platform::adnet::BannerView> bannerView;
+    std::shared_ptr<platform::adnet::BannerView> mrecView;
+    std::shared_ptr<platform::adnet::InterstitialAd> interstitialAd;
+    std::shared_ptr<platform::adnet::RewardedAd> rewardedAd;
+    std::shared_ptr<platform::adnet::RewardedInterstitialAd> rewardedInterstitialAd;
+    platform::adnet::AdPosition bannerAdPosition = platform::adnet::AdPosition::Top;
+    platform::adnet::AdPosition mrecAdPosition = platform::adnet::AdPosition::BottomRight;
     IDs ids;
     bool raiseAdEventsOnMainThread = false;
     Event events;
@@ -140,34 +140,34 @@ class AdsManager : public platform::Component {
 
     // Set-up.
     void OnMobileAdsInitialized();
-    platform::ads::AdRequest GetAdRequest() const;
+    platform::adnet::AdRequest GetAdRequest() const;
     std::string unitId(AdUnit unit) const;
 
     // Full-screen formats.
     void LoadAppOpenAd();
     void LoadInterstitialAd();
     void LoadRewardedInterstitialAd();
-    void RegisterAppOpenEventHandlers(const std::shared_ptr<platform::ads::AppOpenAd>& ad);
+    void RegisterAppOpenEventHandlers(const std::shared_ptr<platform::adnet::AppOpenAd>& ad);
     void RegisterInterstitialEventHandlers(
-        const std::shared_ptr<platform::ads::InterstitialAd>& ad);
-    void RegisterRewardedAdEventHandlers(const std::shared_ptr<platform::ads::RewardedAd>& ad);
+        const std::shared_ptr<platform::adnet::InterstitialAd>& ad);
+    void RegisterRewardedAdEventHandlers(const std::shared_ptr<platform::adnet::RewardedAd>& ad);
     void RegisterRewardedInterstitialEventHandlers(
-        const std::shared_ptr<platform::ads::RewardedInterstitialAd>& ad);
-    void attachFullScreenHandlers(platform::ads::FullScreenAd& ad);
-    void onFullScreenLoaded(platform::ads::AdFormat format,
-                            std::shared_ptr<platform::ads::FullScreenAd> ad,
-                            const std::optional<platform::ads::LoadAdError>& error);
-    void loadFullScreen(platform::ads::AdFormat format);
-    std::atomic<bool>* loadedFlag(platform::ads::AdFormat format);
-    void destroyAd(platform::ads::FullScreenAd& ad);
-    void grantRewarded(RewardedShow& show, const platform::ads::Reward& reward);
-    void grantRewardedInterstitial(RewardedShow& show, const platform::ads::Reward& reward);
+        const std::shared_ptr<platform::adnet::RewardedInterstitialAd>& ad);
+    void attachFullScreenHandlers(platform::adnet::FullScreenAd& ad);
+    void onFullScreenLoaded(platform::adnet::AdFormat format,
+                            std::shared_ptr<platform::adnet::FullScreenAd> ad,
+                            const std::optional<platform::adnet::LoadAdError>& error);
+    void loadFullScreen(platform::adnet::AdFormat format);
+    std::atomic<bool>* loadedFlag(platform::adnet::AdFormat format);
+    void destroyAd(platform::adnet::FullScreenAd& ad);
+    void grantRewarded(RewardedShow& show, const platform::adnet::Reward& reward);
+    void grantRewardedInterstitial(RewardedShow& show, const platform::adnet::Reward& reward);
 
     // Banner and medium-rectangle views.
-    void ShowBanner(platform::ads::AdPosition adPosition);
-    void ShowAdaptiveBanner(platform::ads::AdPosition adPosition);
-    void showInBannerSlot(platform::ads::AdPosition adPosition, void (AdsManager::*load)());
-    void ShowMrecAd(platform::ads::AdPosition adPosition);
+    void ShowBanner(platform::adnet::AdPosition adPosition);
+    void ShowAdaptiveBanner(platform::adnet::AdPosition adPosition);
+    void showInBannerSlot(platform::adnet::AdPosition adPosition, void (AdsManager::*load)());
+    void ShowMrecAd(platform::adnet::AdPosition adPosition);
     void CreateBannerView();
     void CreateMrecView();
     void LoadBannerAd();
@@ -175,12 +175,12 @@ class AdsManager : public platform::Component {
     void RequestAdaptiveBanner();
     void DestroyBanner();
     void DestroyMrec();
-    void RegisterBannerAdEventHandlers(const std::shared_ptr<platform::ads::BannerView>& ad);
+    void RegisterBannerAdEventHandlers(const std::shared_ptr<platform::adnet::BannerView>& ad);
     void RegisterAdaptiveBannerAdEventHandlers(
-        const std::shared_ptr<platform::ads::BannerView>& ad);
+        const std::shared_ptr<platform::adnet::BannerView>& ad);
     void RegisterMrecAdEventHandlers();
-    void attachViewHandlers(platform::ads::BannerView& view, ViewKind kind);
-    void destroyView(platform::ads::BannerView& view);
+    void attachViewHandlers(platform::adnet::BannerView& view, ViewKind kind);
+    void destroyView(platform::adnet::BannerView& view);
 
     // Ads and views this manager destroyed: whatever they still deliver is dropped.
     bool wasDestroyed(uint64_t id) const { return destroyed_.contains(id); }

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "ads/ads_manager.h"
-#include "platform/log.h"
+#include "platform/system/log.h"
 
-namespace ads_net = platform::ads;
+namespace ads_net = platform::adnet;
 using ads_net::AdFormat;
 
 namespace {

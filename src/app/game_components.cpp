@@ -4,7 +4,7 @@
 #include "core/core_components.h"
 #include "dressup/dressup_components.h"
 #include "flow/flow_components.h"
-#include "platform/component_registry.h"
+#include "platform/scene/component_registry.h"
 
 namespace app {
 

@@ -6,15 +6,15 @@
 #include <iostream>
 
 #include "app/game_components.h"
-#include "platform/ads/ad_settings.h"
-#include "platform/ads/mobile_ads.h"
-#include "platform/analytics/analytics.h"
-#include "platform/analytics/crash_reporter.h"
-#include "platform/audio.h"
-#include "platform/browser.h"
-#include "platform/display.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
+#include "platform/services/adnet/ad_settings.h"
+#include "platform/services/adnet/mobile_ads.h"
+#include "platform/services/analytics/analytics.h"
+#include "platform/services/analytics/crash_reporter.h"
+#include "platform/audio/audio.h"
+#include "platform/system/browser.h"
+#include "platform/display/display.h"
+#include "platform/system/log.h"
+#include "platform/data/scene_loader.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -64,7 +64,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     platform::analytics::installCrashHandlers(dataDir);
 #endif
 
-    if (options.adsSettings && !platform::ads::loadSettings(*options.adsSettings)) {
+    if (options.adsSettings && !platform::adnet::loadSettings(*options.adsSettings)) {
         // loadSettings has logged why; the built-in network settings stay.
     }
     platform::setBrowserHeadless(options.headless);
@@ -72,7 +72,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     const fs::path assets = chooseAssetsDir(options);
     session->engine_ =
         std::make_unique<platform::Engine>(platform::EngineConfig{assets, options.seed});
-    session->engine_->addFrameStartHook([](double now) { platform::ads::pumpMainThread(now); });
+    session->engine_->addFrameStartHook([](double now) { platform::adnet::pumpMainThread(now); });
     registerGameComponents();
 
     if (!options.headless) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/options.h"
-#include "platform/engine.h"
-#include "platform/preference_store.h"
+#include "platform/scene/engine.h"
+#include "platform/system/preference_store.h"
 
 namespace platform {
 class Display;

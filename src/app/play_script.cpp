@@ -7,18 +7,18 @@
 #include <sstream>
 
 #include "app/game_session.h"
-#include "platform/ads/ad_overlay.h"
-#include "platform/analytics/analytics.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/preference_store.h"
-#include "platform/reachability.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_widgets.h"
+#include "platform/services/adnet/ad_overlay.h"
+#include "platform/services/analytics/analytics.h"
+#include "platform/scene/component_registry.h"
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
+#include "platform/system/reachability.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/widgets.h"
 
 namespace app {
 using platform::Button;
-using platform::GameObject;
+using platform::SceneObject;
 
 std::vector<std::string> splitWords(const std::string& line, bool* unclosedQuote) {
     std::vector<std::string> words;
@@ -94,34 +94,34 @@ platform::OpArg argFromWord(const std::string& w) {
     return w;
 }
 
-void collectButtons(GameObject& o, std::vector<Button*>& out) {
-    if (!o.activeInHierarchy()) return;
+void collectButtons(SceneObject& o, std::vector<Button*>& out) {
+    if (!o.hierarchyActive()) return;
     if (auto* b = o.getComponent<Button>(); b && b->enabled()) out.push_back(b);
     for (const auto& c : o.children()) collectButtons(*c, out);
 }
 
-void collectAllBound(GameObject& o, const std::string& op, std::vector<std::string>& out) {
+void collectAllBound(SceneObject& o, const std::string& op, std::vector<std::string>& out) {
     if (auto* b = o.getComponent<Button>(); b && b->boundTo(op)) {
         std::string args;
         for (const auto& binding : b->onClick) {
             if (binding.operation == op) args += " " + platform::describeArg(binding.arg);
         }
-        out.push_back(o.path() + (o.activeInHierarchy() ? "" : " (inactive)") +
+        out.push_back(o.path() + (o.hierarchyActive() ? "" : " (inactive)") +
                       (args.empty() ? "" : " arg" + args));
     }
     for (const auto& c : o.children()) collectAllBound(*c, op, out);
 }
 
-platform::ScrollView* scrollViewAbove(GameObject* o) {
-    for (GameObject* p = o ? o->parent() : nullptr; p; p = p->parent()) {
+platform::ScrollView* scrollViewAbove(SceneObject* o) {
+    for (SceneObject* p = o ? o->parent() : nullptr; p; p = p->parent()) {
         if (auto* s = p->getComponent<platform::ScrollView>()) return s;
     }
     return nullptr;
 }
 
-void dumpTree(GameObject& o, int depth, std::ostream& out) {
-    out << std::string(depth * 2, ' ') << (o.activeSelf() ? "+ " : "- ") << o.name()
-        << (o.activeInHierarchy() ? "" : " (inactive)");
+void dumpTree(SceneObject& o, int depth, std::ostream& out) {
+    out << std::string(depth * 2, ' ') << (o.ownActive() ? "+ " : "- ") << o.name()
+        << (o.hierarchyActive() ? "" : " (inactive)");
     // Widgets also show where they sit, in click coordinates (y down from the top-left).
     if (platform::isUnderCanvas(o) && !o.getComponent<platform::Canvas>()) {
         const platform::Rect r = platform::canvasRectOf(o);
@@ -165,7 +165,7 @@ std::string ScriptRunner::press(const std::vector<std::string>& words, bool requ
     if (!platform::ComponentRegistry::instance().findOperation(op, nullptr))
         return "unknown operation " + op;
     std::vector<Button*> buttons;
-    for (GameObject* root : engine.roots()) collectButtons(*root, buttons);
+    for (SceneObject* root : engine.roots()) collectButtons(*root, buttons);
     std::vector<Button*> matching;
     for (Button* b : buttons) {
         if (arg ? b->boundTo(op, *arg) : b->boundTo(op)) matching.push_back(b);
@@ -176,7 +176,7 @@ std::string ScriptRunner::press(const std::vector<std::string>& words, bool requ
             return {};
         }
         std::vector<std::string> all;
-        for (GameObject* root : engine.roots()) collectAllBound(*root, op, all);
+        for (SceneObject* root : engine.roots()) collectAllBound(*root, op, all);
         why +=
             all.empty() ? "; no button at all is bound to " + op : "; buttons bound to " + op + ":";
         for (const std::string& b : all) why += "\n    " + b;
@@ -189,16 +189,16 @@ std::string ScriptRunner::press(const std::vector<std::string>& words, bool requ
     }
     Button* target = matching[k];
     // As a player would: scroll the button into view first.
-    if (auto* scroll = scrollViewAbove(target->gameObject())) scroll->reveal(*target->gameObject());
-    const platform::Vec2 centre = platform::canvasRectOf(*target->gameObject()).center();
-    if (auto shown = platform::ads::shownAdFormat()) {
+    if (auto* scroll = scrollViewAbove(target->sceneObject())) scroll->reveal(*target->sceneObject());
+    const platform::Vec2 centre = platform::canvasRectOf(*target->sceneObject()).center();
+    if (auto shown = platform::adnet::shownAdFormat()) {
         return fail("a full-screen " + *shown + " ad covers the screen and takes the click");
     }
     const platform::HitResult hit = engine.input().hitTest(centre);
     if (hit.button != target) {
         const std::string taker =
             hit.widget ? hit.widget->path() : "nothing (the button shows no clickable image)";
-        return fail("the button " + target->gameObject()->path() +
+        return fail("the button " + target->sceneObject()->path() +
                     " is covered: a click at its centre reaches " + taker);
     }
     engine.input().queue({platform::PointerEvent::Kind::Click, centre});
@@ -213,8 +213,8 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
     auto need = [&](size_t n, const char* usage) -> std::string {
         return w.size() == n ? std::string() : std::string("usage: ") + usage;
     };
-    auto objectAt = [&](const std::string& path, std::string& why) -> GameObject* {
-        GameObject* o = engine.findPath(path);
+    auto objectAt = [&](const std::string& path, std::string& why) -> SceneObject* {
+        SceneObject* o = engine.findPath(path);
         if (!o) why = "no object at path " + path;
         return o;
     };
@@ -264,17 +264,17 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
     if (cmd == "expect-active" || cmd == "expect-inactive") {
         if (auto u = need(2, "expect-active PATH"); !u.empty()) return u;
         std::string why;
-        GameObject* o = objectAt(w[1], why);
+        SceneObject* o = objectAt(w[1], why);
         if (!o) return why;
         const bool wantActive = cmd == "expect-active";
-        if (o->activeInHierarchy() != wantActive)
+        if (o->hierarchyActive() != wantActive)
             return std::string("it is ") + (wantActive ? "inactive" : "active");
         return {};
     }
     if (cmd == "expect-text") {
         if (auto u = need(3, "expect-text PATH TEXT"); !u.empty()) return u;
         std::string why;
-        GameObject* o = objectAt(w[1], why);
+        SceneObject* o = objectAt(w[1], why);
         if (!o) return why;
         auto* label = o->getComponent<platform::TextLabel>();
         if (!label) return "the object has no text label";
@@ -339,22 +339,22 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
         if (w.size() != 2 || (w[1] != "close" && w[1] != "reward"))
             return "usage: ad close | ad reward";
         if (w[1] == "close")
-            platform::ads::closeShownAd();
+            platform::adnet::closeShownAd();
         else
-            platform::ads::rewardShownAd();
+            platform::adnet::rewardShownAd();
         frame();
         return {};
     }
     if (cmd == "expect-ad") {
         if (auto u = need(2, "expect-ad FORMAT"); !u.empty()) return u;
-        auto shown = platform::ads::shownAdFormat();
+        auto shown = platform::adnet::shownAdFormat();
         if (!shown) return "no full-screen ad is on screen";
         if (*shown != w[1]) return "the ad on screen is " + *shown;
         return {};
     }
     if (cmd == "expect-no-ad") {
         if (auto u = need(1, "expect-no-ad"); !u.empty()) return u;
-        if (auto shown = platform::ads::shownAdFormat())
+        if (auto shown = platform::adnet::shownAdFormat())
             return "a full-screen " + *shown + " ad is on screen";
         return {};
     }
@@ -368,11 +368,11 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
         if (w.size() > 2) return "usage: dump [PATH]";
         if (w.size() == 2) {
             std::string why;
-            GameObject* o = objectAt(w[1], why);
+            SceneObject* o = objectAt(w[1], why);
             if (!o) return why;
             dumpTree(*o, 0, std::cout);
         } else {
-            for (GameObject* root : engine.roots()) dumpTree(*root, 0, std::cout);
+            for (SceneObject* root : engine.roots()) dumpTree(*root, 0, std::cout);
         }
         std::cout.flush();
         return {};

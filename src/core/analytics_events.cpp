@@ -1,7 +1,7 @@
 #include "core/analytics_events.h"
 
 #include "core/firebase_analytics.h"
-#include "platform/analytics/analytics.h"
+#include "platform/services/analytics/analytics.h"
 
 namespace core {
 

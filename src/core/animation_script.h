@@ -1,6 +1,6 @@
 #pragma once
 // Animation events of the versus show: the sting and the player-pick sound.
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 class Animation_script : public platform::Component {
   public:

@@ -1,7 +1,7 @@
 #include "core/bg_sound.h"
 
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 
 void Bg_sound::start() {
-    engine().keepAlive(gameObject());
+    engine().keepAlive(sceneObject());
 }

@@ -3,20 +3,20 @@
 #include <string>
 
 #include "core/database.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace core {
 
-void refreshCoinBar(platform::GameObject* coinBar) {
+void refreshCoinBar(platform::SceneObject* coinBar) {
     if (!coinBar) return;
-    platform::GameObject* labelObject = coinBar->child(0);
+    platform::SceneObject* labelObject = coinBar->child(0);
     if (!labelObject) return;
     auto* label = labelObject->getComponent<platform::TextLabel>();
     if (!label) return;
     label->text = std::to_string(Database::Coins());
 }
 
-void refreshCoinBar(const platform::Handle<platform::GameObject>& coinBar) {
+void refreshCoinBar(const platform::Handle<platform::SceneObject>& coinBar) {
     refreshCoinBar(coinBar.get());
 }
 

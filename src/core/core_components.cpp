@@ -7,7 +7,7 @@
 #include "core/firebase_analytics.h"
 #include "core/reward_anim.h"
 #include "core/sound_manager.h"
-#include "platform/component_registry.h"
+#include "platform/scene/component_registry.h"
 
 void registerCoreComponents() {
     platform::ComponentRegistry& registry = platform::ComponentRegistry::instance();

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/analytics/analytics.h"
-#include "platform/analytics/crash_reporter.h"
-#include "platform/log.h"
+#include "platform/services/analytics/analytics.h"
+#include "platform/services/analytics/crash_reporter.h"
+#include "platform/system/log.h"
 
 void CrashlyticsInitializer::start() {
     platform::analytics::checkAndFixDependenciesAsync([](platform::analytics::DependencyStatus s) {

@@ -1,6 +1,6 @@
 #pragma once
 // Switches on crash reporting once its own analytics dependency check has succeeded.
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 class CrashlyticsInitializer : public platform::Component {
   public:

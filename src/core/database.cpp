@@ -1,6 +1,6 @@
 #include "core/database.h"
 
-#include "platform/preference_store.h"
+#include "platform/system/preference_store.h"
 
 namespace {
 int readInt(const char* key) {

@@ -1,7 +1,7 @@
 #include "core/dont_destroy.h"
 
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 
 void DontDestroy::awake() {
-    engine().keepAlive(gameObject());
+    engine().keepAlive(sceneObject());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object (and all its children) alive across every later scene load. It does not
 // look for an earlier copy: loading its scene again keeps a second copy.
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 class DontDestroy : public platform::Component {
   public:

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/analytics/analytics.h"
-#include "platform/log.h"
+#include "platform/services/analytics/analytics.h"
+#include "platform/system/log.h"
 
 std::atomic<bool> FirebaseAnalytics::isReady{false};
 

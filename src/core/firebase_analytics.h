@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string_view>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 class FirebaseAnalytics : public platform::Component {
   public:

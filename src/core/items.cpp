@@ -1,7 +1,7 @@
 #include "core/items.h"
 
 #include "core/database.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace core {
 
@@ -17,20 +17,20 @@ bool readItems(platform::FieldReader& fields, std::string_view key, std::vector<
     });
 }
 
-platform::GameObject* ItemSlot::thumbnail() const {
+platform::SceneObject* ItemSlot::thumbnail() const {
     return slot ? slot->child(kSlotThumbnail) : nullptr;
 }
-platform::GameObject* ItemSlot::decoration() const {
+platform::SceneObject* ItemSlot::decoration() const {
     return slot ? slot->child(kSlotDecoration) : nullptr;
 }
-platform::GameObject* ItemSlot::adBadge() const {
+platform::SceneObject* ItemSlot::adBadge() const {
     return slot ? slot->child(kSlotAdBadge) : nullptr;
 }
-platform::GameObject* ItemSlot::coinBadge() const {
+platform::SceneObject* ItemSlot::coinBadge() const {
     return slot ? slot->child(kSlotCoinBadge) : nullptr;
 }
-platform::GameObject* ItemSlot::priceLabel() const {
-    platform::GameObject* badge = coinBadge();
+platform::SceneObject* ItemSlot::priceLabel() const {
+    platform::SceneObject* badge = coinBadge();
     return badge ? badge->child(0) : nullptr;
 }
 
@@ -40,8 +40,8 @@ void markUnlockedPrice(Items& category, int categoryId, int item) {
 }
 
 void showLockBadges(const ItemSlot& slot, int price, int categoryId, int item) {
-    platform::GameObject* ad = slot.adBadge();
-    platform::GameObject* coin = slot.coinBadge();
+    platform::SceneObject* ad = slot.adBadge();
+    platform::SceneObject* coin = slot.coinBadge();
     if (price == kFreePrice) {
         if (coin) coin->setActive(false);
         if (ad) ad->setActive(false);
@@ -53,7 +53,7 @@ void showLockBadges(const ItemSlot& slot, int price, int categoryId, int item) {
         if (coin) coin->setActive(false);
     } else {
         if (coin) coin->setActive(true);
-        if (platform::GameObject* label = slot.priceLabel()) {
+        if (platform::SceneObject* label = slot.priceLabel()) {
             if (auto* text = label->getComponent<platform::TextLabel>()) {
                 text->text = std::to_string(price);
             }

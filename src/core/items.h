@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/field_reader.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/data/field_reader.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/handle.h"
 
 struct Items {
     std::string name;
@@ -21,8 +21,8 @@ struct Items {
     std::vector<const platform::Sprite*> items_obj;
     std::vector<int> price;
     int index = 0;
-    platform::Handle<platform::GameObject> Ch1_item;
-    platform::Handle<platform::GameObject> Ch2_item;
+    platform::Handle<platform::SceneObject> Ch1_item;
+    platform::Handle<platform::SceneObject> Ch2_item;
 };
 
 // Declared with the same fields as Items by the designers; no screen reads it.
@@ -48,12 +48,12 @@ constexpr size_t kSlotCoinBadge = 3;
 
 // The widgets of one item slot; each null when the slot lacks that child.
 struct ItemSlot {
-    platform::GameObject* slot = nullptr;
-    platform::GameObject* thumbnail() const;
-    platform::GameObject* decoration() const;
-    platform::GameObject* adBadge() const;
-    platform::GameObject* coinBadge() const;
-    platform::GameObject* priceLabel() const;  // child 0 of the coin badge
+    platform::SceneObject* slot = nullptr;
+    platform::SceneObject* thumbnail() const;
+    platform::SceneObject* decoration() const;
+    platform::SceneObject* adBadge() const;
+    platform::SceneObject* coinBadge() const;
+    platform::SceneObject* priceLabel() const;  // child 0 of the coin badge
 };
 
 // Writes 1 into the in-memory price of an item whose unlock record is 1, so that the rest of

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 void Reward_anim::sound1() {
     playSourceOf("d");
@@ -23,7 +23,7 @@ void Reward_anim::sound42() {
 }
 
 void Reward_anim::playSourceOf(std::string_view objectName) {
-    platform::GameObject* object = engine().find(objectName);
+    platform::SceneObject* object = engine().find(objectName);
     if (!object) {
         platform::log::error("Reward_anim: no active object named '" + std::string(objectName) +
                              "'");

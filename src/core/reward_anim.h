@@ -3,7 +3,7 @@
 // object found by name ("d", "1", "treasure1", "treasure2"), not through the sound manager.
 #include <string_view>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 class Reward_anim : public platform::Component {
   public:

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "core/database.h"
-#include "platform/field_reader.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/data/field_reader.h"
+#include "platform/scene/scene_object.h"
+#include "platform/system/log.h"
 
 platform::Handle<SoundManager> SoundManager::ins;
 
 namespace {
-platform::Handle<platform::AudioSource> sourceOfChild(platform::GameObject& object, size_t index) {
-    platform::GameObject* child = object.child(index);
+platform::Handle<platform::AudioSource> sourceOfChild(platform::SceneObject& object, size_t index) {
+    platform::SceneObject* child = object.child(index);
     auto* source = child ? child->getComponent<platform::AudioSource>() : nullptr;
     if (!source) {
         platform::log::error("SoundManager on '" + object.path() + "': child " +
@@ -45,8 +45,8 @@ void SoundManager::readFields(platform::FieldReader& fields) {
 
 void SoundManager::start() {
     if (!ins) ins = platform::Handle<SoundManager>(this);
-    Source_bg = sourceOfChild(*gameObject(), 0);
-    Source_clips = sourceOfChild(*gameObject(), 1);
+    Source_bg = sourceOfChild(*sceneObject(), 0);
+    Source_clips = sourceOfChild(*sceneObject(), 1);
     // A second, kept copy of the sound manager (its scene loaded again) would otherwise play
     // its own background loop over the live one, at full scene volume whatever the switch.
     if (ins.get() != this && Source_bg) Source_bg->stop();

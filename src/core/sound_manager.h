@@ -6,10 +6,10 @@
 // manager is alive or the clip is unset.
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/data/assets.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/component.h"
+#include "platform/scene/handle.h"
 
 class SoundManager : public platform::Component {
   public:

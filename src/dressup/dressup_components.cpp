@@ -1,7 +1,7 @@
 #include "dressup/dressup_components.h"
 
 #include "dressup/dressup_script.h"
-#include "platform/component_registry.h"
+#include "platform/scene/component_registry.h"
 
 void registerDressupComponents() {
     platform::ComponentRegistry::instance()

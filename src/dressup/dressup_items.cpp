@@ -6,12 +6,12 @@
 #include "core/items.h"
 #include "core/sound_manager.h"
 #include "dressup/dressup_script.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 namespace {
 
-platform::SpriteRenderer* rendererOf(const platform::Handle<platform::GameObject>& slot) {
+platform::SpriteRenderer* rendererOf(const platform::Handle<platform::SceneObject>& slot) {
     return slot ? slot->getComponent<platform::SpriteRenderer>() : nullptr;
 }
 
@@ -21,14 +21,14 @@ void hide(const std::vector<Items>& categories, size_t c) {
     if (auto* renderer = rendererOf(categories[c].Ch1_item)) renderer->setEnabled(false);
 }
 
-void wear(const platform::Handle<platform::GameObject>& slot, const platform::Sprite* sprite) {
+void wear(const platform::Handle<platform::SceneObject>& slot, const platform::Sprite* sprite) {
     if (auto* renderer = rendererOf(slot)) {
         renderer->setEnabled(true);
         renderer->sprite = sprite;
     }
 }
 
-void setSprite(const platform::Handle<platform::GameObject>& slot, const platform::Sprite* sprite) {
+void setSprite(const platform::Handle<platform::SceneObject>& slot, const platform::Sprite* sprite) {
     if (auto* renderer = rendererOf(slot)) renderer->sprite = sprite;
 }
 
@@ -37,10 +37,10 @@ const platform::Sprite* at(const std::vector<const platform::Sprite*>& sprites, 
 }
 
 // The lock popups show the tapped thumbnail at child 0 of their child 3.
-void showPreview(platform::GameObject& popup, const platform::Sprite* thumbnail) {
-    platform::GameObject* frame = popup.child(3);
-    platform::GameObject* preview = frame ? frame->child(0) : nullptr;
-    if (auto* image = preview ? preview->getComponent<platform::UIImage>() : nullptr) {
+void showPreview(platform::SceneObject& popup, const platform::Sprite* thumbnail) {
+    platform::SceneObject* frame = popup.child(3);
+    platform::SceneObject* preview = frame ? frame->child(0) : nullptr;
+    if (auto* image = preview ? preview->getComponent<platform::UiImage>() : nullptr) {
         image->setSprite(thumbnail);
         image->setNativeSize();
     }
@@ -49,10 +49,10 @@ void showPreview(platform::GameObject& popup, const platform::Sprite* thumbnail)
 }  // namespace
 
 void DressupScript::Dresses_fun(int /*id*/) {
-    platform::GameObject* thumbnail = engine().input().currentSelection();
+    platform::SceneObject* thumbnail = engine().input().currentSelection();
     Selected = thumbnail;
     if (!thumbnail) return;
-    auto* thumbnailImage = thumbnail->getComponent<platform::UIImage>();
+    auto* thumbnailImage = thumbnail->getComponent<platform::UiImage>();
     const platform::Sprite* tappedSprite = thumbnailImage ? thumbnailImage->sprite() : nullptr;
     const std::string tapped = tappedSprite ? tappedSprite->name : std::string();
 
@@ -64,10 +64,10 @@ void DressupScript::Dresses_fun(int /*id*/) {
         if (countdown->amount >= countdown->totalAdCount) countdown->ShowAdDialogue();
     }
 
-    platform::GameObject* slot = thumbnail->parent();
-    if (platform::GameObject* container = slot ? slot->parent() : nullptr) {
+    platform::SceneObject* slot = thumbnail->parent();
+    if (platform::SceneObject* container = slot ? slot->parent() : nullptr) {
         for (const auto& each : container->children()) {
-            if (auto* frame = each->getComponent<platform::UIImage>())
+            if (auto* frame = each->getComponent<platform::UiImage>())
                 frame->setSprite(itemunselct);
         }
     }
@@ -104,7 +104,7 @@ void DressupScript::Dresses_fun(int /*id*/) {
         wear(category.Ch2_item, category.items_obj[a]);
 
         if (slot) {
-            if (auto* frame = slot->getComponent<platform::UIImage>()) frame->setSprite(itemselect);
+            if (auto* frame = slot->getComponent<platform::UiImage>()) frame->setSprite(itemselect);
         }
 
         if (Itemsid == 0 && !Item_Array1.empty() && !Item_Array2.empty()) {
@@ -128,8 +128,8 @@ void DressupScript::Dresses_fun(int /*id*/) {
         ObjectId = j;
 
         const core::ItemSlot widgets{slot};
-        platform::GameObject* adBadge = widgets.adBadge();
-        if (adBadge && adBadge->activeInHierarchy()) {
+        platform::SceneObject* adBadge = widgets.adBadge();
+        if (adBadge && adBadge->hierarchyActive()) {
             if (AdsManager::instance) AdsManager::instance->LoadRewardedAd();
             if (Preview_Btn) Preview_Btn->setActive(false);
             if (VideoAdpopup) {
@@ -137,16 +137,16 @@ void DressupScript::Dresses_fun(int /*id*/) {
                 showPreview(*VideoAdpopup, tappedSprite);
             }
         }
-        platform::GameObject* coinBadge = widgets.coinBadge();
-        if (coinBadge && coinBadge->activeInHierarchy()) {
+        platform::SceneObject* coinBadge = widgets.coinBadge();
+        if (coinBadge && coinBadge->hierarchyActive()) {
             if (Preview_Btn) Preview_Btn->setActive(false);
             if (PurchasePopup) {
                 PurchasePopup->setActive(true);
                 showPreview(*PurchasePopup, tappedSprite);
-                platform::GameObject* buy = PurchasePopup->child(2);
-                platform::GameObject* price = buy ? buy->child(1) : nullptr;
+                platform::SceneObject* buy = PurchasePopup->child(2);
+                platform::SceneObject* price = buy ? buy->child(1) : nullptr;
                 auto* priceText = price ? price->getComponent<platform::TextLabel>() : nullptr;
-                platform::GameObject* badgeLabel = widgets.priceLabel();
+                platform::SceneObject* badgeLabel = widgets.priceLabel();
                 auto* badgeText =
                     badgeLabel ? badgeLabel->getComponent<platform::TextLabel>() : nullptr;
                 if (priceText && badgeText) priceText->text = badgeText->text;

@@ -4,16 +4,16 @@
 #include "core/sound_manager.h"
 #include "dressup/dressup_script.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 namespace {
 
-platform::SpriteRenderer* rendererOf(const platform::Handle<platform::GameObject>& slot) {
+platform::SpriteRenderer* rendererOf(const platform::Handle<platform::SceneObject>& slot) {
     return slot ? slot->getComponent<platform::SpriteRenderer>() : nullptr;
 }
 
-void setRenderer(const platform::Handle<platform::GameObject>& slot, bool shown) {
+void setRenderer(const platform::Handle<platform::SceneObject>& slot, bool shown) {
     if (auto* renderer = rendererOf(slot)) renderer->setEnabled(shown);
 }
 
@@ -60,8 +60,8 @@ void DressupScript::DressPanel_Creation(int id) {
         return;
     }
     core::logGameplay("DressupScene", "MainItemcategories");
-    const bool purchaseOpen = PurchasePopup && PurchasePopup->activeInHierarchy();
-    const bool videoOpen = VideoAdpopup && VideoAdpopup->activeInHierarchy();
+    const bool purchaseOpen = PurchasePopup && PurchasePopup->hierarchyActive();
+    const bool videoOpen = VideoAdpopup && VideoAdpopup->hierarchyActive();
     if (purchaseOpen || videoOpen) {
         if (PurchasePopup) PurchasePopup->setActive(false);
         if (VideoAdpopup) VideoAdpopup->setActive(false);
@@ -69,27 +69,27 @@ void DressupScript::DressPanel_Creation(int id) {
     }
     Itemsid = id;
 
-    platform::GameObject* pressed = engine().input().currentSelection();
+    platform::SceneObject* pressed = engine().input().currentSelection();
     Selected = pressed;
     if (!pressed) return;
 
     if (DpanelArray && DpanelArray->parent()) {
-        if (auto* image = DpanelArray->parent()->getComponent<platform::UIImage>()) {
+        if (auto* image = DpanelArray->parent()->getComponent<platform::UiImage>()) {
             image->setEnabled(true);
         }
     }
     if (makeupBtn) makeupBtn->setActive(true);
     if (Preview_Btn) Preview_Btn->setActive(true);
 
-    if (platform::GameObject* bar = pressed->parent()) {
+    if (platform::SceneObject* bar = pressed->parent()) {
         for (const auto& button : bar->children()) {
-            if (auto* image = button->getComponent<platform::UIImage>()) {
+            if (auto* image = button->getComponent<platform::UiImage>()) {
                 image->setSprite(unslectBtn);
             }
         }
     }
 
-    platform::GameObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
+    platform::SceneObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
     if (container) {
         for (const auto& slot : container->children()) {
             const core::ItemSlot widgets{slot.get()};
@@ -100,7 +100,7 @@ void DressupScript::DressPanel_Creation(int id) {
     }
 
     const int shown = DpanelCreation[id];
-    auto* pressedImage = pressed->getComponent<platform::UIImage>();
+    auto* pressedImage = pressed->getComponent<platform::UiImage>();
     for (int i = 0; i < shown; ++i) {
         core::playSfx(&SoundManager::Selectoption_clip);
         if (pressedImage) pressedImage->setSprite(selectBtn);
@@ -126,13 +126,13 @@ void DressupScript::ItmeChange(int index) {
         return;
     }
     core::playSfx(&SoundManager::panelopen_clip);
-    platform::GameObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
+    platform::SceneObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
     if (container) {
         const Items& category = Item_Array[index];
         for (size_t j = 0; j < category.items_obj.size() && j < category.itemsIcon.size(); ++j) {
             const core::ItemSlot widgets{container->child(j)};
-            platform::GameObject* thumbnail = widgets.thumbnail();
-            auto* image = thumbnail ? thumbnail->getComponent<platform::UIImage>() : nullptr;
+            platform::SceneObject* thumbnail = widgets.thumbnail();
+            auto* image = thumbnail ? thumbnail->getComponent<platform::UiImage>() : nullptr;
             if (!image) continue;
             image->setSprite(category.itemsIcon[j]);
             image->setNativeSize();

@@ -6,8 +6,8 @@
 #include "core/analytics_events.h"
 #include "core/database.h"
 #include "core/sound_manager.h"
-#include "platform/engine.h"
-#include "platform/field_reader.h"
+#include "platform/scene/engine.h"
+#include "platform/data/field_reader.h"
 
 void DressupScript::readFields(platform::FieldReader& fields) {
     core::readItems(fields, "Item_Array", Item_Array);
@@ -74,8 +74,8 @@ void DressupScript::start() {
 
 platform::Sequence DressupScript::sceneStart() {
     core::logGameplay("DressupScene", "start");
-    if (platform::GameObject* bar = CoinsBar.get()) {
-        if (platform::GameObject* label = bar->child(0)) {
+    if (platform::SceneObject* bar = CoinsBar.get()) {
+        if (platform::SceneObject* label = bar->child(0)) {
             if (auto* text = label->getComponent<platform::TextLabel>()) {
                 text->text = std::to_string(Database::Coins());
             }
@@ -84,7 +84,7 @@ platform::Sequence DressupScript::sceneStart() {
     co_await platform::wait(0.2);
     startSequence(AutoScroll1(DbuttonScroll, 0, 1, 1));
     co_await platform::wait(1);
-    if (platform::GameObject* appear = engine().find("Model_appear (1)")) {
+    if (platform::SceneObject* appear = engine().find("Model_appear (1)")) {
         if (auto* particles = appear->getComponent<platform::ParticleSystem>()) particles->play();
     }
     if (Character) Character->setActive(true);
@@ -100,14 +100,14 @@ void DressupScript::update() {
 }
 
 bool DressupScript::startJudgingIfCountdownEnded() {
-    platform::GameObject* popup = timerPopup.get();
-    platform::GameObject* digit = popup ? popup->child(2) : nullptr;
-    auto* image = digit ? digit->getComponent<platform::UIImage>() : nullptr;
+    platform::SceneObject* popup = timerPopup.get();
+    platform::SceneObject* digit = popup ? popup->child(2) : nullptr;
+    auto* image = digit ? digit->getComponent<platform::UiImage>() : nullptr;
     if (!image || !image->sprite() || image->sprite()->name != "0") return false;
     if (compareLine) compareLine->setActive(true);
     popup->setActive(false);
     core::playSfx(&SoundManager::opponentcharacter_clip);
-    if (platform::GameObject* appear = engine().find("Model_appear")) {
+    if (platform::SceneObject* appear = engine().find("Model_appear")) {
         if (auto* particles = appear->getComponent<platform::ParticleSystem>()) particles->play();
     }
     mainHelper = true;

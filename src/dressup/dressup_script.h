@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/items.h"
-#include "platform/animation.h"
-#include "platform/component.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_widgets.h"
+#include "platform/sprites/animation.h"
+#include "platform/scene/component.h"
+#include "platform/sprites/sprite_renderer.h"
+#include "platform/ui/widgets.h"
 
 class DressupScript : public platform::Component {
   public:
@@ -20,8 +20,8 @@ class DressupScript : public platform::Component {
     std::vector<Items> Item_Array2;
     std::vector<int> DpanelCreation;
     // Scene objects that carry a ParticleSystem, as the scene names them.
-    std::vector<platform::Handle<platform::GameObject>> items_particle;
-    platform::Handle<platform::GameObject> DpanelArray;
+    std::vector<platform::Handle<platform::SceneObject>> items_particle;
+    platform::Handle<platform::SceneObject> DpanelArray;
     const platform::Sprite* selectBtn = nullptr;
     const platform::Sprite* unslectBtn = nullptr;
     const platform::Sprite* itemunselct = nullptr;
@@ -29,44 +29,44 @@ class DressupScript : public platform::Component {
     platform::Handle<platform::ScrollView> ItemCategory_scroll;
     platform::Handle<platform::ScrollView> DbuttonScroll;
     platform::Handle<platform::ScrollView> MbuttonScroll;
-    platform::Handle<platform::GameObject> Makeup_Content;
-    platform::Handle<platform::GameObject> Dressup_Content;
-    platform::Handle<platform::GameObject> PurchasePopup;
-    platform::Handle<platform::GameObject> VideoAdpopup;
-    platform::Handle<platform::GameObject> Character;
-    platform::Handle<platform::GameObject> character2;
-    platform::Handle<platform::GameObject> CoinsBar;
-    platform::Handle<platform::GameObject> Preview_Btn;
-    platform::Handle<platform::GameObject> submitPopup;
-    platform::Handle<platform::GameObject> exitPopup;
-    platform::Handle<platform::GameObject> Store;
-    platform::Handle<platform::GameObject> pausePopup;
+    platform::Handle<platform::SceneObject> Makeup_Content;
+    platform::Handle<platform::SceneObject> Dressup_Content;
+    platform::Handle<platform::SceneObject> PurchasePopup;
+    platform::Handle<platform::SceneObject> VideoAdpopup;
+    platform::Handle<platform::SceneObject> Character;
+    platform::Handle<platform::SceneObject> character2;
+    platform::Handle<platform::SceneObject> CoinsBar;
+    platform::Handle<platform::SceneObject> Preview_Btn;
+    platform::Handle<platform::SceneObject> submitPopup;
+    platform::Handle<platform::SceneObject> exitPopup;
+    platform::Handle<platform::SceneObject> Store;
+    platform::Handle<platform::SceneObject> pausePopup;
     int Itemsid = 0;
     int ObjectId = 0;
     platform::Handle<platform::LegacyAnimation> comments;
-    platform::Handle<platform::GameObject> Selected;
-    platform::Handle<platform::GameObject> defaultHair;
-    platform::Handle<platform::GameObject> timerPopup;
+    platform::Handle<platform::SceneObject> Selected;
+    platform::Handle<platform::SceneObject> defaultHair;
+    platform::Handle<platform::SceneObject> timerPopup;
     bool mainHelper = false;
-    platform::Handle<platform::GameObject> Ch1_Sbar;
-    platform::Handle<platform::GameObject> Ch2_Sbar;
-    platform::Handle<platform::GameObject> compareLine;
-    platform::Handle<platform::GameObject> match;
-    platform::Handle<platform::GameObject> winPopup;
-    platform::Handle<platform::GameObject> rewarPopup;
-    platform::Handle<platform::GameObject> bulletParticles;
-    platform::Handle<platform::GameObject> Coinpos;
-    platform::Handle<platform::GameObject> coinpos1;
+    platform::Handle<platform::SceneObject> Ch1_Sbar;
+    platform::Handle<platform::SceneObject> Ch2_Sbar;
+    platform::Handle<platform::SceneObject> compareLine;
+    platform::Handle<platform::SceneObject> match;
+    platform::Handle<platform::SceneObject> winPopup;
+    platform::Handle<platform::SceneObject> rewarPopup;
+    platform::Handle<platform::SceneObject> bulletParticles;
+    platform::Handle<platform::SceneObject> Coinpos;
+    platform::Handle<platform::SceneObject> coinpos1;
     int Score = 0;
     int cash = 0;
     int daimond = 0;
     int r = 0;
-    platform::Handle<platform::GameObject> winner;
-    platform::Handle<platform::GameObject> ItemContentCanvas;
-    platform::Handle<platform::GameObject> makeupBtn;
-    platform::Handle<platform::GameObject> dressupBtn;
+    platform::Handle<platform::SceneObject> winner;
+    platform::Handle<platform::SceneObject> ItemContentCanvas;
+    platform::Handle<platform::SceneObject> makeupBtn;
+    platform::Handle<platform::SceneObject> dressupBtn;
     std::vector<const platform::Sprite*> closeEyeshdow;
-    platform::Handle<platform::GameObject> completepopup;
+    platform::Handle<platform::SceneObject> completepopup;
     const platform::Sprite* BG = nullptr;
     const platform::Sprite* Lens = nullptr;
     const platform::Sprite* Eyebrow = nullptr;
@@ -78,7 +78,7 @@ class DressupScript : public platform::Component {
     std::atomic<bool> reward{false};
 
   public:
-    platform::Handle<platform::GameObject> Purchasecoins;
+    platform::Handle<platform::SceneObject> Purchasecoins;
 
     void readFields(platform::FieldReader& fields) override;
     void start() override;

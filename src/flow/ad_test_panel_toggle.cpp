@@ -1,7 +1,7 @@
 #include "flow/ad_test_panel_toggle.h"
 
-#include "platform/engine.h"
-#include "platform/field_reader.h"
+#include "platform/scene/engine.h"
+#include "platform/data/field_reader.h"
 
 void AdTestPanelToggle::readFields(platform::FieldReader& fields) {
     fields.read("panel", panel);
@@ -12,5 +12,5 @@ void AdTestPanelToggle::update() {
 }
 
 void AdTestPanelToggle::Toggle() {
-    if (panel) panel->setActive(!panel->activeSelf());
+    if (panel) panel->setActive(!panel->ownActive());
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Opens and closes the main menu's ad test panel: on F12, or from a small hidden button in the
 // menu's corner (and the panel's own close button).
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/handle.h"
 
 class AdTestPanelToggle : public platform::Component {
   public:
@@ -11,5 +11,5 @@ class AdTestPanelToggle : public platform::Component {
     void update() override;
     void Toggle();
 
-    platform::Handle<platform::GameObject> panel;
+    platform::Handle<platform::SceneObject> panel;
 };

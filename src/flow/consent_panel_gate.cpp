@@ -1,7 +1,7 @@
 #include "flow/consent_panel_gate.h"
 
-#include "platform/field_reader.h"
-#include "platform/preference_store.h"
+#include "platform/data/field_reader.h"
+#include "platform/system/preference_store.h"
 
 void ConsentPanelGate::readFields(platform::FieldReader& fields) {
     fields.read("panel", panel);

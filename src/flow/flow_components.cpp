@@ -7,7 +7,7 @@
 #include "flow/main_menu.h"
 #include "flow/main_selection.h"
 #include "flow/splash.h"
-#include "platform/component_registry.h"
+#include "platform/scene/component_registry.h"
 
 void registerFlowComponents() {
     platform::ComponentRegistry& registry = platform::ComponentRegistry::instance();

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/browser.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/system/browser.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 namespace flow {
 namespace {

@@ -1,8 +1,8 @@
 #include "flow/loading.h"
 
 #include "ads/ads_manager.h"
-#include "platform/engine.h"
-#include "platform/preference_store.h"
+#include "platform/scene/engine.h"
+#include "platform/system/preference_store.h"
 
 namespace {
 // The ad layer reads "NPA" when it sets up, so the value is stored before Inialize().

@@ -1,7 +1,7 @@
 #pragma once
 // A start-up component with the splash's exit: writes the ad consent preference, sets up the
 // ad layer and opens the main menu after a fixed delay.
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 class Loading : public platform::Component {
   public:

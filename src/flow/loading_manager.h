@@ -1,11 +1,11 @@
 #pragma once
 // Scene 2, passed through on every change of screen: the model scales in, the bar fills, an
 // interstitial is asked for and the scene named by the theme word is loaded.
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/sequence.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/sequence.h"
+#include "platform/ui/widgets.h"
 
 class LoadingManager : public platform::Component {
   public:
@@ -14,9 +14,9 @@ class LoadingManager : public platform::Component {
 
     platform::Sequence LoadingBar();
 
-    platform::Handle<platform::UIImage> Loading;
-    platform::Handle<platform::GameObject> Loadingbar;
-    platform::Handle<platform::GameObject> Character;
+    platform::Handle<platform::UiImage> Loading;
+    platform::Handle<platform::SceneObject> Loadingbar;
+    platform::Handle<platform::SceneObject> Character;
 
   private:
     // Half a second after the interstitial request, loads the theme word's scene; an unknown

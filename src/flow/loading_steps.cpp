@@ -1,26 +1,26 @@
 #include "flow/loading_steps.h"
 
-#include "platform/engine.h"
-#include "platform/tween.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/tween.h"
 
 namespace flow {
 
 platform::Sequence scaleIn(platform::Component& owner,
-                           platform::Handle<platform::GameObject> character,
-                           platform::Handle<platform::GameObject> loadingBar,
+                           platform::Handle<platform::SceneObject> character,
+                           platform::Handle<platform::SceneObject> loadingBar,
                            std::function<platform::Sequence()> barSequence) {
-    if (platform::GameObject* model = character.get()) {
+    if (platform::SceneObject* model = character.get()) {
         model->setActive(true);
         owner.engine().tweens().scale(*model, {1, 1, 0}, 3, platform::Ease::Linear);
     }
     co_await platform::wait(3.1);
-    if (platform::GameObject* bar = loadingBar.get()) bar->setActive(true);
+    if (platform::SceneObject* bar = loadingBar.get()) bar->setActive(true);
     co_await platform::wait(3.15);
     owner.startSequence(barSequence());
 }
 
 platform::Sequence fillLoadingBar(platform::Component& owner,
-                                  platform::Handle<platform::UIImage> fill,
+                                  platform::Handle<platform::UiImage> fill,
                                   std::function<void()> whenFull) {
     platform::Random& random = owner.engine().random();
     while (fill) {

@@ -6,8 +6,8 @@
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
 #include "flow/links.h"
-#include "platform/engine.h"
-#include "platform/field_reader.h"
+#include "platform/scene/engine.h"
+#include "platform/data/field_reader.h"
 
 namespace {
 constexpr const char* kScene = "MainMenu_Scene";

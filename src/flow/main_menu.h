@@ -1,10 +1,10 @@
 #pragma once
 // Scene 1, the hub of a run: the coin balance, Play, the events panel with the three side
 // events, rating, more games and the privacy policy.
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/sequence.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/sequence.h"
 
 class MainMenu : public platform::Component {
   public:
@@ -23,10 +23,10 @@ class MainMenu : public platform::Component {
     void Back_btn();
 
     // The events panel: three event buttons, its own coin bar and a back button.
-    platform::Handle<platform::GameObject> Eventscreen;
-    platform::Handle<platform::GameObject> CoinsBar;
+    platform::Handle<platform::SceneObject> Eventscreen;
+    platform::Handle<platform::SceneObject> CoinsBar;
     // The events panel's coin bar.
-    platform::Handle<platform::GameObject> CoinsBar1;
+    platform::Handle<platform::SceneObject> CoinsBar1;
 
   private:
     // Gives Play's sound and banner half a second before the loading scene.

@@ -4,8 +4,8 @@
 #include "core/coin_bar.h"
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
-#include "platform/engine.h"
-#include "platform/field_reader.h"
+#include "platform/scene/engine.h"
+#include "platform/data/field_reader.h"
 
 namespace {
 constexpr const char* kScene = "MainSlection_Scene";

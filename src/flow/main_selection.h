@@ -1,9 +1,9 @@
 #pragma once
 // Scene 3, the challenge selection: the wedding challenge, the bridal challenge and home, each
 // through the loading scene.
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/handle.h"
 
 class MainSelection : public platform::Component {
   public:
@@ -14,5 +14,5 @@ class MainSelection : public platform::Component {
     void BridalFun();
     void Home();
 
-    platform::Handle<platform::GameObject> CoinsBar;
+    platform::Handle<platform::SceneObject> CoinsBar;
 };

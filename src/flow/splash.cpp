@@ -3,9 +3,9 @@
 #include "ads/ads_manager.h"
 #include "flow/links.h"
 #include "flow/loading_steps.h"
-#include "platform/engine.h"
-#include "platform/field_reader.h"
-#include "platform/preference_store.h"
+#include "platform/scene/engine.h"
+#include "platform/data/field_reader.h"
+#include "platform/system/preference_store.h"
 
 void Splash::readFields(platform::FieldReader& fields) {
     fields.read("Loading", Loading);

@@ -1,11 +1,11 @@
 #pragma once
 // Scene 0: the privacy-consent panel, the ad layer's set-up, the bride's scale-in and the
 // loading bar that opens the main menu.
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/sequence.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/sequence.h"
+#include "platform/ui/widgets.h"
 
 class Splash : public platform::Component {
   public:
@@ -21,11 +21,11 @@ class Splash : public platform::Component {
     platform::Sequence LoadingBar();
 
     // The bar's fill image (the bar's progress, 0 to 1).
-    platform::Handle<platform::UIImage> Loading;
-    platform::Handle<platform::GameObject> policyPanel;
+    platform::Handle<platform::UiImage> Loading;
+    platform::Handle<platform::SceneObject> policyPanel;
     // The bar's container, shown 3.1 s into a scale-in.
-    platform::Handle<platform::GameObject> Loadingbar;
-    platform::Handle<platform::GameObject> Character;
+    platform::Handle<platform::SceneObject> Loadingbar;
+    platform::Handle<platform::SceneObject> Character;
 
   private:
     // The scale-in shared by the start sequence and the accept sequence.

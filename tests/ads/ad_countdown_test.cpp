@@ -8,7 +8,7 @@ class CountdownTest : public AdsTest {
   protected:
     AdsManager* manager = nullptr;
     AdCountdownManager* countdown = nullptr;
-    platform::GameObject* panel = nullptr;
+    platform::SceneObject* panel = nullptr;
     platform::TextLabel* label = nullptr;
 
     void SetUp() override {
@@ -46,9 +46,9 @@ TEST_F(CountdownTest, TenthTapCountsDownThenAsksForAnInterstitialAndClosesAfter4
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(countdown->totalAdCount, 10);
     for (int i = 0; i < 9; ++i) tap();
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ownActive());
     tap();
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panel->ownActive());
     // Label and state within each step; frames are 1/64 s, so the interstitial is asked on the
     // frame at 4.3125 s and the panel closes on the frame at 4.71875 s.
     struct Step {
@@ -67,14 +67,14 @@ TEST_F(CountdownTest, TenthTapCountsDownThenAsksForAnInterstitialAndClosesAfter4
         advance(s.at - now);
         now = s.at;
         EXPECT_EQ(shown(), s.label) << s.at;
-        EXPECT_EQ(panel->activeSelf(), s.open) << s.at;
+        EXPECT_EQ(panel->ownActive(), s.open) << s.at;
         EXPECT_EQ(countdown->amount, s.amount) << s.at;
         EXPECT_EQ(interstitialAsks(), s.asks) << s.at;
     }
     EXPECT_EQ(net::shownAdFormat(), std::string("interstitial"));
     // The next countdown needs another ten taps.
     for (int i = 0; i < 9; ++i) tap();
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ownActive());
 }
 
 TEST_F(CountdownTest, DismissClosesThePanelKeepsTheCountAndTheNextTapRestarts) {
@@ -85,12 +85,12 @@ TEST_F(CountdownTest, DismissClosesThePanelKeepsTheCountAndTheNextTapRestarts) {
         .findPath("Canvas/AdCountdown/AdCountdownPanel/Frame/Dismiss")
         ->getComponent<platform::Button>()
         ->click();
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ownActive());
     advance(4);
     EXPECT_EQ(interstitialAsks(), 0);
     EXPECT_EQ(countdown->amount, 10);
     tap();
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panel->ownActive());
     advance(0.5);
     EXPECT_EQ(shown(), "3");
 }
@@ -100,11 +100,11 @@ TEST_F(CountdownTest, NoNetworkOnlyLogsOnEveryTapFromTheTenth) {
     for (int i = 0; i < 12; ++i) tap();
     EXPECT_EQ(logCount("Error. Check internet connection!"), 3);
     EXPECT_EQ(platform::log::lines().back().level, platform::LogLevel::Info);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ownActive());
     EXPECT_EQ(countdown->amount, 12);
     platform::overrideReachability(platform::Reachability::ReachableViaCarrierDataNetwork);
     tap();
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panel->ownActive());
 }
 
 TEST_F(CountdownTest, OverlappingCountdownsEachAskAndDismissStopsOnlyTheLast) {
@@ -114,7 +114,7 @@ TEST_F(CountdownTest, OverlappingCountdownsEachAskAndDismissStopsOnlyTheLast) {
     advance(0.5);
     EXPECT_EQ(shown(), "3") << "the second countdown wrote last";
     countdown->DismissAd();
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ownActive());
     advance(4);
     // The first one ran on: it reopened nothing but still reset the count and asked.
     EXPECT_EQ(interstitialAsks(), 1);
@@ -128,7 +128,7 @@ TEST_F(CountdownTest, OverlappingCountdownsEachAskAndDismissStopsOnlyTheLast) {
     countdown->ShowAdDialogue();
     advance(6);
     EXPECT_EQ(interstitialAsks(), 2);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ownActive());
 }
 
 TEST_F(CountdownTest, LastCreatedManagerWins) {

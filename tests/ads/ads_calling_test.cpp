@@ -12,7 +12,7 @@ class AdsCallingTest : public AdsTest {
         AdsTest::SetUp();
         manager = startManager();
     }
-    platform::GameObject* addCalling(const std::string& name = "Hooks") {
+    platform::SceneObject* addCalling(const std::string& name = "Hooks") {
         build(R"({"objects": [{"name": ")" + name +
               R"(", "components": [{"type": "AdsCalling"}]}]})");
         return engine().findPath(name);
@@ -47,7 +47,7 @@ TEST_F(AdsCallingTest, ShowInterWithTheFlagFalseAsksTwice) {
 }
 
 TEST_F(AdsCallingTest, EachEnablingAddsAListenerThatAsksForAnotherRewardedAdFirst) {
-    platform::GameObject* object = addCalling();
+    platform::SceneObject* object = addCalling();
     frames(1);
     net::closeShownAd();
     object->setActive(false);
@@ -73,7 +73,7 @@ TEST_F(AdsCallingTest, EachEnablingAddsAListenerThatAsksForAnotherRewardedAdFirs
 }
 
 TEST_F(AdsCallingTest, GetRewardCallsRewardedNewAndListenersOfADeadCallingDoNothing) {
-    platform::GameObject* object = addCalling();
+    platform::SceneObject* object = addCalling();
     frames(1);
     net::closeShownAd();
     frames();
@@ -114,7 +114,7 @@ TEST_F(AdsCallingTest, BannerAndRectangleHooksReachTheManager) {
 }
 
 TEST_F(AdsCallingTest, HooksWithoutAManagerSaySoAndDoNothing) {
-    engine().destroy(manager->gameObject());
+    engine().destroy(manager->sceneObject());
     frames(1);
     ASSERT_FALSE(AdsManager::instance);
     AdsCalling* hooks = addCalling()->getComponent<AdsCalling>();
@@ -128,9 +128,9 @@ TEST_F(AdsCallingTest, HooksWithoutAManagerSaySoAndDoNothing) {
 TEST_F(AdsCallingTest, TestPanelFragmentBindsEveryHookWithALabel) {
     build(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
           readFile(std::string(SHAADI_ASSETS) + "/scenes/fragments/ad_test_panel.json") + "]}]}");
-    platform::GameObject* panel = engine().findPath("Canvas/AdTestPanel");
+    platform::SceneObject* panel = engine().findPath("Canvas/AdTestPanel");
     ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ownActive());
     std::set<std::string> bound;
     for (const auto& child : panel->children()) {
         if (auto* button = child->getComponent<platform::Button>()) {

@@ -16,40 +16,40 @@
 #include "ads/ads_components.h"
 #include "ads/ads_manager.h"
 #include "app/game_components.h"
-#include "platform/ads/mobile_ads.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/preference_store.h"
-#include "platform/reachability.h"
-#include "platform/scene_loader.h"
+#include "platform/services/adnet/mobile_ads.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
+#include "platform/system/reachability.h"
+#include "platform/data/scene_loader.h"
 
 // Reaches the manager's steps that no public entry isolates.
 class AdsManagerTestAccess {
   public:
     static void DestroyMrec(AdsManager& m) { m.DestroyMrec(); }
-    static std::shared_ptr<platform::ads::RewardedAd> rewardedAd(AdsManager& m) {
+    static std::shared_ptr<platform::adnet::RewardedAd> rewardedAd(AdsManager& m) {
         return m.rewardedAd;
     }
-    static std::shared_ptr<platform::ads::InterstitialAd> interstitialAd(AdsManager& m) {
+    static std::shared_ptr<platform::adnet::InterstitialAd> interstitialAd(AdsManager& m) {
         return m.interstitialAd;
     }
-    static std::shared_ptr<platform::ads::BannerView> bannerView(AdsManager& m) {
+    static std::shared_ptr<platform::adnet::BannerView> bannerView(AdsManager& m) {
         return m.bannerView;
     }
-    static std::shared_ptr<platform::ads::BannerView> mrecView(AdsManager& m) { return m.mrecView; }
+    static std::shared_ptr<platform::adnet::BannerView> mrecView(AdsManager& m) { return m.mrecView; }
     // The ad a full-screen format's handle holds.
-    static std::shared_ptr<platform::ads::FullScreenAd> held(AdsManager& m,
-                                                             platform::ads::AdFormat format) {
+    static std::shared_ptr<platform::adnet::FullScreenAd> held(AdsManager& m,
+                                                             platform::adnet::AdFormat format) {
         switch (format) {
-            case platform::ads::AdFormat::AppOpen:
+            case platform::adnet::AdFormat::AppOpen:
                 return m.appOpenAd;
-            case platform::ads::AdFormat::Interstitial:
+            case platform::adnet::AdFormat::Interstitial:
                 return m.interstitialAd;
-            case platform::ads::AdFormat::Rewarded:
+            case platform::adnet::AdFormat::Rewarded:
                 return m.rewardedAd;
-            case platform::ads::AdFormat::RewardedInterstitial:
+            case platform::adnet::AdFormat::RewardedInterstitial:
                 return m.rewardedInterstitialAd;
-            case platform::ads::AdFormat::Banner:
+            case platform::adnet::AdFormat::Banner:
                 return nullptr;
         }
         return nullptr;
@@ -58,7 +58,7 @@ class AdsManagerTestAccess {
 
 namespace ads_testing {
 
-namespace net = platform::ads;
+namespace net = platform::adnet;
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -173,7 +173,7 @@ class AdsTest : public ::testing::Test {
                         "mrec": "sim-test/banner", "inter": "sim-test/interstitial",
                         "rewarded": "sim-test/rewarded",
                         "rewardedInter": "sim-test/rewarded-interstitial"}}]}]})");
-        platform::GameObject* object = engine_->findPath(name);
+        platform::SceneObject* object = engine_->findPath(name);
         return object ? object->getComponent<AdsManager>() : nullptr;
     }
 

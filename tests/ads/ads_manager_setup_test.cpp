@@ -154,7 +154,7 @@ TEST_F(AdsTest, FirstManagerStaysAliveAcrossScenesAndALaterCopyRemovesItself) {
     AdsManager* first = addManager(true, "Ads");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(AdsManager::instance.get(), first);
-    EXPECT_TRUE(engine().isKept(first->gameObject()));
+    EXPECT_TRUE(engine().isKept(first->sceneObject()));
 
     AdsManager* second = addManager(true, "LaterAds");
     ASSERT_NE(second, nullptr);

@@ -154,7 +154,7 @@ TEST_P(ManagerDeliveryTest, ManagerDestroyedWithWorkInFlightDropsIt) {
     setLatency(net::AdFormat::Interstitial, 1);
     manager->ShowInterstitialAd();  // not ready: a load is now pending
     build(R"({"objects": [{"name": "Hooks", "components": [{"type": "AdsCalling"}]}]})");
-    engine().destroy(manager->gameObject());
+    engine().destroy(manager->sceneObject());
     frames(1);
     ASSERT_FALSE(AdsManager::instance);
     platform::log::clear();

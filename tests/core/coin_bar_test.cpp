@@ -2,14 +2,14 @@
 
 #include "core/database.h"
 #include "core_fixture.h"
-#include "platform/engine.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/widgets.h"
 
 class CoinBarTest : public core_testing::CoreTest {};
 
 TEST_F(CoinBarTest, ShowsTheBalanceInChildZerosLabelAndSkipsAnIncompleteBar) {
     platform::Engine engine(fixtureConfig());
-    platform::GameObject* bar = engine.createObject("CoinBar");
+    platform::SceneObject* bar = engine.createObject("CoinBar");
     auto* label = engine.createObject("Amount", bar)->addComponent<platform::TextLabel>();
     engine.createObject("Icon", bar)->addComponent<platform::TextLabel>()->text = "icon";
 
@@ -20,13 +20,13 @@ TEST_F(CoinBarTest, ShowsTheBalanceInChildZerosLabelAndSkipsAnIncompleteBar) {
     }
     EXPECT_EQ(bar->child(1)->getComponent<platform::TextLabel>()->text, "icon");
 
-    core::refreshCoinBar(static_cast<platform::GameObject*>(nullptr));
+    core::refreshCoinBar(static_cast<platform::SceneObject*>(nullptr));
     core::refreshCoinBar(engine.createObject("Empty"));
-    platform::GameObject* unlabelled = engine.createObject("Unlabelled");
+    platform::SceneObject* unlabelled = engine.createObject("Unlabelled");
     engine.createObject("Plain", unlabelled);
     core::refreshCoinBar(unlabelled);
 
-    platform::Handle<platform::GameObject> gone(engine.createObject("Gone"));
+    platform::Handle<platform::SceneObject> gone(engine.createObject("Gone"));
     engine.destroy(gone.get());
     steps(engine);
     core::refreshCoinBar(gone);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/core_components.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/preference_store.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
 
 namespace core_testing {
 

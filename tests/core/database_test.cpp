@@ -4,7 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core_fixture.h"
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 
 class DatabaseTest : public core_testing::CoreTest {};
 
@@ -96,7 +96,7 @@ TEST_F(CrossSceneTest, DontDestroyKeepsEveryCopyOfItsObjectWithItsChildren) {
     for (const auto& root : engine.keptRoots()) {
         if (root->name() != "Keeper") continue;
         ++keepers;
-        EXPECT_TRUE(root->activeInHierarchy());
+        EXPECT_TRUE(root->hierarchyActive());
         ASSERT_NE(root->child(0), nullptr);
         EXPECT_EQ(root->child(0)->name(), "Inner");
     }

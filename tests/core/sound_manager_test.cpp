@@ -5,22 +5,22 @@
 
 #include "core/database.h"
 #include "core_fixture.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/scene_loader.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/engine.h"
+#include "platform/data/scene_loader.h"
 
 using platform::AudioSource;
 using platform::Engine;
-using platform::GameObject;
+using platform::SceneObject;
 
 class SoundManagerTest : public core_testing::CoreTest {
   protected:
     const std::vector<std::string> kWords{"sound1", "sound2", "sound3", "sound4"};
 
-    static SoundManager* managerOf(GameObject* object) {
+    static SoundManager* managerOf(SceneObject* object) {
         return object ? object->getComponent<SoundManager>() : nullptr;
     }
-    static AudioSource* sourceOf(GameObject* object, size_t child) {
+    static AudioSource* sourceOf(SceneObject* object, size_t child) {
         return object->child(child)->getComponent<AudioSource>();
     }
 };
@@ -49,7 +49,7 @@ TEST_F(SoundManagerTest, SwitchesSetTheLiveSourcesAndLogInOrder) {
         ASSERT_TRUE(engine.loadSceneNow(0));
         steps(engine);
 
-        GameObject* object = engine.findPath("SoundManager");
+        SceneObject* object = engine.findPath("SoundManager");
         ASSERT_NE(managerOf(object), nullptr);
         ASSERT_EQ(SoundManager::ins.get(), managerOf(object));
         EXPECT_EQ(SoundManager::ins->Source_bg.get(), sourceOf(object, 0));
@@ -67,7 +67,7 @@ TEST_F(SoundManagerTest, ALaterManagerLeavesTheFirstLiveAndReappliesTheSwitchesT
     steps(engine);
     SoundManager* first = SoundManager::ins.get();
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(engine.isKept(first->gameObject())) << "Bg_sound keeps it alive";
+    ASSERT_TRUE(engine.isKept(first->sceneObject())) << "Bg_sound keeps it alive";
 
     Database::setMusic(1);  // the player switched music off in between
     platform::log::clear();
@@ -91,8 +91,8 @@ TEST_F(SoundManagerTest, ALaterManagerLeavesTheFirstLiveAndReappliesTheSwitchesT
         << "a second loop would play over the first, loud while music is switched off";
 
     // Once the live one is gone, the next manager to start takes over.
-    engine.destroy(first->gameObject());
-    engine.destroy(second->gameObject());
+    engine.destroy(first->sceneObject());
+    engine.destroy(second->sceneObject());
     steps(engine);
     EXPECT_FALSE(SoundManager::ins.present());
     engine.loadScene(0);
@@ -207,7 +207,7 @@ TEST_F(SoundManagerTest, TheSceneZeroFragmentCarriesEveryClipAndLoopsTheMusic) {
 
     ASSERT_TRUE(SoundManager::ins.present());
     SoundManager& sm = *SoundManager::ins;
-    EXPECT_TRUE(engine.isKept(sm.gameObject()));
+    EXPECT_TRUE(engine.isKept(sm.sceneObject()));
     const platform::AudioClip* const clips[] = {
         sm.Play_clip,
         sm.select_clip,
@@ -238,5 +238,5 @@ TEST_F(SoundManagerTest, TheSceneZeroFragmentCarriesEveryClipAndLoopsTheMusic) {
     EXPECT_TRUE(bg.loop);
     EXPECT_TRUE(bg.isPlaying());
     EXPECT_FLOAT_EQ(bg.volume(), 0.5f);
-    EXPECT_EQ(sm.Source_clips->gameObject()->name(), "Effects");
+    EXPECT_EQ(sm.Source_clips->sceneObject()->name(), "Effects");
 }

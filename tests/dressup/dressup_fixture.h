@@ -14,13 +14,13 @@
 #include "core/core_components.h"
 #include "dressup/dressup_components.h"
 #include "dressup/dressup_script.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/preference_store.h"
-#include "platform/reachability.h"
-#include "platform/scene_loader.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
+#include "platform/system/reachability.h"
+#include "platform/data/scene_loader.h"
+#include "platform/sprites/sprite_renderer.h"
+#include "platform/ui/widgets.h"
 
 namespace dressup_testing {
 
@@ -229,8 +229,8 @@ class DressupTest : public ::testing::Test {
         ASSERT_NE(script_, nullptr);
     }
 
-    platform::GameObject& object(const std::string& path) {
-        platform::GameObject* o = engine_->findPath(path);
+    platform::SceneObject& object(const std::string& path) {
+        platform::SceneObject* o = engine_->findPath(path);
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }
@@ -244,10 +244,10 @@ class DressupTest : public ::testing::Test {
     static std::string nameOf(const platform::Sprite* s) { return s ? s->name : "(none)"; }
     std::string buttonSprite(int c) {
         return nameOf(object("Canvas/Bar/Cat" + std::to_string(c))
-                          .getComponent<platform::UIImage>()
+                          .getComponent<platform::UiImage>()
                           ->sprite());
     }
-    platform::GameObject& itemSlot(int i) {
+    platform::SceneObject& itemSlot(int i) {
         return object("Canvas/PanelBg/Panel/Container/Slot" + std::to_string(i));
     }
     void openCategory(int c) {

@@ -22,16 +22,16 @@ TEST_F(DressupTest, TappingAnItemDressesBothModelsAndFramesTheSlot) {
     EXPECT_EQ(nameOf(slot("Opponent", 6).sprite).substr(0, 8), "dupatta_");
     EXPECT_EQ(script_->ObjectId, 0);
     EXPECT_EQ(script_->Selected.get(), itemSlot(0).child(0));
-    EXPECT_EQ(nameOf(itemSlot(0).getComponent<platform::UIImage>()->sprite()),
+    EXPECT_EQ(nameOf(itemSlot(0).getComponent<platform::UiImage>()->sprite()),
               "item_frame_selected");
     for (int i = 1; i < kSlots; ++i) {
-        EXPECT_EQ(nameOf(itemSlot(i).getComponent<platform::UIImage>()->sprite()),
+        EXPECT_EQ(nameOf(itemSlot(i).getComponent<platform::UiImage>()->sprite()),
                   "item_frame_unselected");
     }
     // A free item opens no popup and leaves the preview button alone.
-    EXPECT_FALSE(object("Canvas/Purchase").activeSelf());
-    EXPECT_FALSE(object("Canvas/Video").activeSelf());
-    EXPECT_TRUE(object("Canvas/Preview").activeSelf());
+    EXPECT_FALSE(object("Canvas/Purchase").ownActive());
+    EXPECT_FALSE(object("Canvas/Video").ownActive());
+    EXPECT_TRUE(object("Canvas/Preview").ownActive());
     EXPECT_TRUE(object("Burst0").getComponent<platform::ParticleSystem>()->isPlaying() ||
                 object("Burst1").getComponent<platform::ParticleSystem>()->isPlaying());
 }
@@ -85,20 +85,20 @@ TEST_F(DressupTest, LockedItemsAreWornAndOpenTheirPopup) {
     openCategory(9);
     tapItem(2);
     EXPECT_EQ(nameOf(slot("Player", 9).sprite), "nosering_03");
-    EXPECT_TRUE(object("Canvas/Purchase").activeSelf());
-    EXPECT_FALSE(object("Canvas/Preview").activeSelf());
+    EXPECT_TRUE(object("Canvas/Purchase").ownActive());
+    EXPECT_FALSE(object("Canvas/Preview").ownActive());
     EXPECT_EQ(
-        nameOf(object("Canvas/Purchase/Frame/Preview").getComponent<platform::UIImage>()->sprite()),
+        nameOf(object("Canvas/Purchase/Frame/Preview").getComponent<platform::UiImage>()->sprite()),
         "nosering_03");
     EXPECT_EQ(object("Canvas/Purchase/Buy/Price").getComponent<platform::TextLabel>()->text, "150");
-    EXPECT_FALSE(object("Canvas/Video").activeSelf());
+    EXPECT_FALSE(object("Canvas/Video").ownActive());
 
     openCategory(10);  // closes the purchase popup
     tapItem(1);
-    EXPECT_TRUE(object("Canvas/Video").activeSelf());
-    EXPECT_FALSE(object("Canvas/Purchase").activeSelf());
+    EXPECT_TRUE(object("Canvas/Video").ownActive());
+    EXPECT_FALSE(object("Canvas/Purchase").ownActive());
     EXPECT_EQ(
-        nameOf(object("Canvas/Video/Frame/Preview").getComponent<platform::UIImage>()->sprite()),
+        nameOf(object("Canvas/Video/Frame/Preview").getComponent<platform::UiImage>()->sprite()),
         "bangles_02");
 }
 
@@ -117,18 +117,18 @@ TEST_F(DressupTest, SpriteNameMatchingNothingAppliesNothingButResetsFrames) {
     load();
     openCategory(6);
     tapItem(1);
-    ASSERT_EQ(nameOf(itemSlot(1).getComponent<platform::UIImage>()->sprite()),
+    ASSERT_EQ(nameOf(itemSlot(1).getComponent<platform::UiImage>()->sprite()),
               "item_frame_selected");
     const platform::Sprite* opponentBefore = slot("Opponent", 6).sprite;
     // A thumbnail of another category left in the strip.
-    itemSlot(0).child(0)->getComponent<platform::UIImage>()->setSprite(
+    itemSlot(0).child(0)->getComponent<platform::UiImage>()->setSprite(
         engine_->assets().sprite("sprites/dressup/thumbs/lips_01.svg"));
     tapItem(0);
     EXPECT_EQ(nameOf(slot("Player", 6).sprite), "dupatta_02");
     EXPECT_EQ(slot("Opponent", 6).sprite, opponentBefore);
     EXPECT_EQ(script_->ObjectId, 1);
     for (int i = 0; i < kSlots; ++i) {
-        EXPECT_EQ(nameOf(itemSlot(i).getComponent<platform::UIImage>()->sprite()),
+        EXPECT_EQ(nameOf(itemSlot(i).getComponent<platform::UiImage>()->sprite()),
                   "item_frame_unselected");
     }
 }
@@ -139,7 +139,7 @@ TEST_F(DressupTest, DuplicateSpriteNamesAreAppliedInTurn) {
     tapItem(0);  // items 0 and 2 share saree_01; item 2 is coin-locked but the tapped slot is free
     EXPECT_EQ(script_->ObjectId, 2);
     EXPECT_EQ(nameOf(slot("Player", 2).sprite), "saree_01");
-    EXPECT_FALSE(object("Canvas/Purchase").activeSelf());
+    EXPECT_FALSE(object("Canvas/Purchase").ownActive());
 }
 
 TEST_F(DressupTest, TapWithNothingSelectedDoesNothing) {

@@ -8,14 +8,14 @@ namespace {
 TEST_F(DressupTest, CategoryWithNoSlotsHidesEverySlotAndLeavesItsButtonUnselected) {
     load();
     openCategory(1);
-    ASSERT_TRUE(itemSlot(0).activeSelf());
+    ASSERT_TRUE(itemSlot(0).ownActive());
     openCategory(5);
     EXPECT_EQ(script_->Itemsid, 5);
-    for (int i = 0; i < kSlots; ++i) EXPECT_FALSE(itemSlot(i).activeSelf()) << i;
+    for (int i = 0; i < kSlots; ++i) EXPECT_FALSE(itemSlot(i).ownActive()) << i;
     EXPECT_EQ(buttonSprite(5), "category_btn_unselected");
     EXPECT_EQ(buttonSprite(1), "category_btn_unselected");
     // The thumbnails still change to the new category's.
-    EXPECT_EQ(nameOf(itemSlot(0).child(0)->getComponent<platform::UIImage>()->sprite()),
+    EXPECT_EQ(nameOf(itemSlot(0).child(0)->getComponent<platform::UiImage>()->sprite()),
               "jewellery_01");
 }
 
@@ -23,12 +23,12 @@ TEST_F(DressupTest, OpeningACategoryShowsItsSlotsHighlightedAndScaled) {
     load();
     openCategory(3);
     EXPECT_EQ(buttonSprite(3), "category_btn_selected");
-    for (int i = 0; i < kSlots; ++i) EXPECT_EQ(itemSlot(i).activeSelf(), i < kItems) << i;
+    for (int i = 0; i < kSlots; ++i) EXPECT_EQ(itemSlot(i).ownActive(), i < kItems) << i;
     EXPECT_EQ(itemSlot(0).child(1)->localScale().x, 1.3f);
-    auto* thumbImage = itemSlot(1).child(0)->getComponent<platform::UIImage>();
+    auto* thumbImage = itemSlot(1).child(0)->getComponent<platform::UiImage>();
     EXPECT_EQ(nameOf(thumbImage->sprite()), "gown_02");
-    EXPECT_TRUE(object("Canvas/Preview").activeSelf());
-    EXPECT_TRUE(object("Canvas/MakeupBtn").activeSelf());
+    EXPECT_TRUE(object("Canvas/Preview").ownActive());
+    EXPECT_TRUE(object("Canvas/MakeupBtn").ownActive());
 }
 
 // Prices 0 / 2 / 150 of items 0 / 1 / 2, with and without unlock records.
@@ -51,9 +51,9 @@ TEST_F(DressupTest, LockBadgesFollowPriceAndUnlockRecords) {
         if (c.unlocked) Database::Unlock(6, c.item, true, 1);
         load();
         openCategory(6);
-        platform::GameObject& s = itemSlot(c.item);
-        EXPECT_EQ(s.child(2)->activeSelf(), c.adBadge);
-        EXPECT_EQ(s.child(3)->activeSelf(), c.coinBadge);
+        platform::SceneObject& s = itemSlot(c.item);
+        EXPECT_EQ(s.child(2)->ownActive(), c.adBadge);
+        EXPECT_EQ(s.child(3)->ownActive(), c.coinBadge);
         if (c.coinBadge) {
             EXPECT_EQ(s.child(3)->child(0)->getComponent<platform::TextLabel>()->text, "150");
         }
@@ -68,9 +68,9 @@ TEST_F(DressupTest, PressingACategoryWithNothingSelectedOnlyChangesTheCategory) 
     engine_->input().setCurrentSelection(nullptr);
     script_->DressPanel_Creation(4);
     EXPECT_EQ(script_->Itemsid, 4);
-    EXPECT_FALSE(object("Canvas/MakeupBtn").activeSelf());
-    for (int i = 0; i < kSlots; ++i) EXPECT_TRUE(itemSlot(i).activeSelf()) << i;
-    EXPECT_EQ(nameOf(itemSlot(0).child(0)->getComponent<platform::UIImage>()->sprite()), "(none)");
+    EXPECT_FALSE(object("Canvas/MakeupBtn").ownActive());
+    for (int i = 0; i < kSlots; ++i) EXPECT_TRUE(itemSlot(i).ownActive()) << i;
+    EXPECT_EQ(nameOf(itemSlot(0).child(0)->getComponent<platform::UiImage>()->sprite()), "(none)");
 }
 
 TEST_F(DressupTest, CategoryOutsideTheSceneIsReportedAndChangesNothing) {
@@ -101,11 +101,11 @@ TEST_F(DressupTest, SwitchingWithALockPopupOpenRestoresTheTriedOnSlot) {
         load();
         openCategory(c.category);
         tapItem(2);  // coin-locked: worn, purchase popup open
-        ASSERT_TRUE(object("Canvas/Purchase").activeSelf());
+        ASSERT_TRUE(object("Canvas/Purchase").ownActive());
         ASSERT_TRUE(slot("Player", c.category).enabled());
         openCategory(1);
-        EXPECT_FALSE(object("Canvas/Purchase").activeSelf());
-        EXPECT_FALSE(object("Canvas/Video").activeSelf());
+        EXPECT_FALSE(object("Canvas/Purchase").ownActive());
+        EXPECT_FALSE(object("Canvas/Video").ownActive());
         EXPECT_EQ(slot("Player", c.category).enabled(), c.shown);
         if (c.shown) EXPECT_EQ(nameOf(slot("Player", c.category).sprite), c.sprite);
         if (c.category == 0) EXPECT_EQ(nameOf(layer("Stage/Player/Hands").sprite), "hands_01");

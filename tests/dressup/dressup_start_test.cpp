@@ -3,8 +3,8 @@
 #include "core/database.h"
 #include "core/sound_manager.h"
 #include "dressup_fixture.h"
-#include "platform/analytics/analytics.h"
-#include "platform/audio.h"
+#include "platform/services/analytics/analytics.h"
+#include "platform/audio/audio.h"
 
 namespace dressup_testing {
 namespace {
@@ -40,7 +40,7 @@ TEST_F(DressupStartTest, SceneStartShowsCoinsScrollsTheBarThenRevealsThePlayer) 
     EXPECT_TRUE(platform::analytics::wasEventHanded("Gameplay", "DressupScene", "start"));
     EXPECT_EQ(script_->CoinsBar->child(0)->getComponent<platform::TextLabel>()->text, "345");
     // Hidden until the petal burst shows it.
-    EXPECT_FALSE(script_->Character->activeSelf());
+    EXPECT_FALSE(script_->Character->ownActive());
     const float barAtLoad = barPosition();
 
     // The bar waits 0.2 s for its scroll to start and the scroll waits 0.5 s more.
@@ -51,19 +51,19 @@ TEST_F(DressupStartTest, SceneStartShowsCoinsScrollsTheBarThenRevealsThePlayer) 
     EXPECT_LT(barPosition(), 0.2f);
 
     runUntil(1.15);
-    EXPECT_FALSE(script_->Character->activeSelf());
+    EXPECT_FALSE(script_->Character->ownActive());
     auto* burst = engine_->find("Model_appear (1)")->getComponent<platform::ParticleSystem>();
     EXPECT_FALSE(burst->isPlaying());
     runUntil(1.25);
-    EXPECT_TRUE(script_->Character->activeSelf());
+    EXPECT_TRUE(script_->Character->ownActive());
     EXPECT_TRUE(burst->isPlaying());
     EXPECT_EQ(effects().lastOneShot(), SoundManager::ins->panelopen_clip);
-    platform::GameObject* container = script_->DpanelArray->child(0);
-    EXPECT_EQ(nameOf(container->child(0)->child(0)->getComponent<platform::UIImage>()->sprite()),
+    platform::SceneObject* container = script_->DpanelArray->child(0);
+    EXPECT_EQ(nameOf(container->child(0)->child(0)->getComponent<platform::UiImage>()->sprite()),
               "skin_01");
     // No category is opened: the category buttons and the badges stay as the scene has them.
     EXPECT_EQ(script_->Itemsid, 0);
-    EXPECT_FALSE(container->child(1)->child(2)->activeSelf());
+    EXPECT_FALSE(container->child(1)->child(2)->ownActive());
 
     runUntil(1.8);
     EXPECT_FLOAT_EQ(barPosition(), 1.0f);
@@ -93,7 +93,7 @@ TEST_F(DressupStartTest, StripScrollAdvancesByFrameTimeAndEndsOnTheEnd) {
         SetUp();
         loadSceneFive();
         runUntil(3);  // the start's own scrolls have ended
-        platform::GameObject* bar =
+        platform::SceneObject* bar =
             engine_->findPath("Canvas/ItemContentCanvas/Dressup_Content/CategoryBar/Content");
         engine_->input().press(*bar->child(1)->getComponent<platform::Button>());
         for (size_t k = 0; k < c.positions.size(); ++k) {
@@ -117,7 +117,7 @@ TEST_F(DressupStartTest, OpeningACategoryPlaysTheOptionSoundOncePerShownSlot) {
         TearDown();
         SetUp();
         loadSceneFive();
-        platform::GameObject* bar =
+        platform::SceneObject* bar =
             engine_->findPath("Canvas/ItemContentCanvas/Dressup_Content/CategoryBar/Content");
         const int before = effects().oneShotCount();
         engine_->input().press(*bar->child(c.category)->getComponent<platform::Button>());
@@ -125,7 +125,7 @@ TEST_F(DressupStartTest, OpeningACategoryPlaysTheOptionSoundOncePerShownSlot) {
         EXPECT_EQ(effects().oneShotCount() - before, c.shownSlots + 1);
         EXPECT_EQ(effects().lastOneShot(), SoundManager::ins->panelopen_clip);
         // The item panel's pane comes on with the first category.
-        auto* pane = script_->DpanelArray->parent()->getComponent<platform::UIImage>();
+        auto* pane = script_->DpanelArray->parent()->getComponent<platform::UiImage>();
         ASSERT_NE(pane, nullptr);
         EXPECT_TRUE(pane->enabled());
     }

@@ -11,14 +11,14 @@
 #include "app/game_components.h"
 #include "core/firebase_analytics.h"
 #include "core/game_manager.h"
-#include "platform/ads/mobile_ads.h"
-#include "platform/analytics/analytics.h"
-#include "platform/browser.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/preference_store.h"
-#include "platform/scene_loader.h"
-#include "platform/ui_widgets.h"
+#include "platform/services/adnet/mobile_ads.h"
+#include "platform/services/analytics/analytics.h"
+#include "platform/system/browser.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
+#include "platform/data/scene_loader.h"
+#include "platform/ui/widgets.h"
 
 namespace flow_testing {
 
@@ -33,8 +33,8 @@ class FlowTest : public ::testing::Test {
         platform::log::setEchoToStderr(false);
         platform::log::clear();
         platform::analytics::resetForTesting();
-        platform::ads::resetForTesting();
-        platform::ads::setSettings(platform::ads::instantSettings());
+        platform::adnet::resetForTesting();
+        platform::adnet::setSettings(platform::adnet::instantSettings());
         platform::setBrowserHeadless(true);
         GameManager::Instance().themeName.reset();
         restartEngine();
@@ -42,7 +42,7 @@ class FlowTest : public ::testing::Test {
     void TearDown() override {
         engine_.reset();
         platform::analytics::waitForDependencyChecksForTesting();
-        platform::ads::resetForTesting();
+        platform::adnet::resetForTesting();
         platform::setPreferences(nullptr);
         platform::log::setEchoToStderr(true);
     }
@@ -52,7 +52,7 @@ class FlowTest : public ::testing::Test {
         engine_.reset();
         engine_ = std::make_unique<platform::Engine>(
             platform::EngineConfig{std::string(SHAADI_ASSETS), 11});
-        engine_->addFrameStartHook([](double now) { platform::ads::pumpMainThread(now); });
+        engine_->addFrameStartHook([](double now) { platform::adnet::pumpMainThread(now); });
     }
     platform::Engine& engine() { return *engine_; }
     platform::PreferenceStore& store() { return *store_; }
@@ -85,7 +85,7 @@ class FlowTest : public ::testing::Test {
 
     // Clicks the button at a path the way the input system does.
     void press(const std::string& path) {
-        platform::GameObject* object = engine_->findPath(path);
+        platform::SceneObject* object = engine_->findPath(path);
         ASSERT_NE(object, nullptr) << path;
         auto* button = object->getComponent<platform::Button>();
         ASSERT_NE(button, nullptr) << path;

@@ -4,7 +4,7 @@
 
 #include "flow/splash.h"
 #include "flow_fixture.h"
-#include "platform/ads/mobile_ads.h"
+#include "platform/services/adnet/mobile_ads.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ std::string splashScene(float startFill) {
 
 class LoadingBarTest : public flow_testing::FlowTest {
   protected:
-    platform::UIImage* fill() {
-        return engine().findPath("Canvas/Bar/Fill")->getComponent<platform::UIImage>();
+    platform::UiImage* fill() {
+        return engine().findPath("Canvas/Bar/Fill")->getComponent<platform::UiImage>();
     }
 };
 
@@ -67,18 +67,18 @@ TEST_F(LoadingBarTest, BarLandsOnExactlyOneAndOnlyThenOpensTheMenu) {
 
 TEST_F(LoadingBarTest, ScaleInShowsTheModelAtOnceTheBarAfterThreePointOneSecondsThenFills) {
     adopt(splashScene(0));
-    platform::GameObject* bride = engine().findPath("Canvas/Bride");
-    platform::GameObject* bar = engine().findPath("Canvas/Bar");
+    platform::SceneObject* bride = engine().findPath("Canvas/Bride");
+    platform::SceneObject* bar = engine().findPath("Canvas/Bar");
     engine().step(kFrame);
-    EXPECT_TRUE(bride->activeSelf());
-    EXPECT_FALSE(bar->activeSelf());
+    EXPECT_TRUE(bride->ownActive());
+    EXPECT_FALSE(bar->ownActive());
 
     run(3.0);
     EXPECT_FLOAT_EQ(bride->localScale().x, 1);
     EXPECT_FLOAT_EQ(bride->localScale().y, 1);
-    EXPECT_FALSE(bar->activeSelf());
+    EXPECT_FALSE(bar->ownActive());
     run(0.15);
-    EXPECT_TRUE(bar->activeSelf());
+    EXPECT_TRUE(bar->ownActive());
 
     run(3.05);  // 6.2 s in: the bar has not started
     EXPECT_EQ(fill()->fillAmount(), 0.0f);
@@ -92,7 +92,7 @@ TEST_F(LoadingBarTest, AcceptRemembersTheAnswerHidesThePanelAndRunsASecondScaleI
     const size_t before = engine().sequences().runningCount();
     press("Canvas/Consent/Accept");
     EXPECT_EQ(store().getInt("accept"), 1);
-    EXPECT_FALSE(engine().findPath("Canvas/Consent")->activeSelf());
+    EXPECT_FALSE(engine().findPath("Canvas/Consent")->ownActive());
     EXPECT_EQ(engine().sequences().runningCount(), before + 1);
     // Both bar loops add to the one bar; the first to find it full opens the menu.
     EXPECT_TRUE(runUntilScene(1, 30));
@@ -111,17 +111,17 @@ TEST_F(LoadingBarTest, RealSplashSetsUpAdsKeepsTheConsentUntilAcceptedAndNeverSh
     for (int accepted : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "accept stored as " << accepted);
         restartEngine();
-        platform::ads::resetForTesting();
-        platform::ads::setSettings(platform::ads::instantSettings());
+        platform::adnet::resetForTesting();
+        platform::adnet::setSettings(platform::adnet::instantSettings());
         store().setInt("accept", accepted);
         ASSERT_TRUE(engine().loadSceneNow(0));
-        EXPECT_EQ(engine().findPath("Canvas/ConsentPanel")->activeSelf(), accepted == 0);
+        EXPECT_EQ(engine().findPath("Canvas/ConsentPanel")->ownActive(), accepted == 0);
         engine().step(kFrame);
-        EXPECT_FALSE(platform::ads::recordedRequests().empty()) << "the ad layer was not set up";
+        EXPECT_FALSE(platform::adnet::recordedRequests().empty()) << "the ad layer was not set up";
         bool interstitial = false;
         ASSERT_TRUE(runUntil(
             [&] {
-                interstitial = interstitial || platform::ads::shownAdFormat() == "interstitial";
+                interstitial = interstitial || platform::adnet::shownAdFormat() == "interstitial";
                 return engine().activeSceneIndex() == 1;
             },
             30));

@@ -7,11 +7,11 @@
 #include "core/database.h"
 #include "core/sound_manager.h"
 #include "flow_fixture.h"
-#include "platform/ads/mobile_ads.h"
-#include "platform/analytics/analytics.h"
+#include "platform/services/adnet/mobile_ads.h"
+#include "platform/services/analytics/analytics.h"
 
 namespace analytics = platform::analytics;
-namespace ads = platform::ads;
+namespace ads = platform::adnet;
 
 class MainMenuTest : public flow_testing::FlowTest {
   protected:
@@ -58,14 +58,14 @@ TEST_F(MainMenuTest, BackReloadsTheMenuWhichAsksForTheAppOpenAdAgainAndRefreshes
     Database::setCoins(250);
     press("Canvas/Events");
     EXPECT_TRUE(analytics::wasEventHanded("Gameplay", "MainMenu_Scene", "Event_btn"));
-    EXPECT_TRUE(engine().findPath("Canvas/EventScreen")->activeSelf());
+    EXPECT_TRUE(engine().findPath("Canvas/EventScreen")->ownActive());
     EXPECT_EQ(label("Canvas/EventScreen/CoinBar"), "250");
     EXPECT_EQ(label("Canvas/CoinBar"), "0") << "the menu's own bar was read at the start";
 
     MainMenu* first = engine().findComponent<MainMenu>();
     press("Canvas/EventScreen/Back");
     EXPECT_TRUE(analytics::wasEventHanded("Gameplay", "MainMenu_Scene", "BackEvent_btn"));
-    EXPECT_FALSE(engine().findPath("Canvas/EventScreen")->activeSelf());
+    EXPECT_FALSE(engine().findPath("Canvas/EventScreen")->ownActive());
     ASSERT_TRUE(runUntil([&] { return engine().findComponent<MainMenu>() != first; }, 0.2));
     run(0.1);
     EXPECT_EQ(engine().activeSceneIndex(), 1);
@@ -120,16 +120,16 @@ TEST_F(MainMenuTest, LinkButtonsReportAndOpenTheirConfiguredPage) {
 
 TEST_F(MainMenuTest, AdTestPanelOpensOnF12AndTheCornerButtonAndClosesFromItself) {
     openMenu();
-    platform::GameObject* panel = engine().findPath("Canvas/AdTestPanel");
+    platform::SceneObject* panel = engine().findPath("Canvas/AdTestPanel");
     ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ownActive());
     engine().input().queueKey("F12");
     engine().step(kFrame);
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panel->ownActive());
     press("Canvas/AdTestPanel/Close");
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ownActive());
     press("Canvas/AdTestCorner");
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panel->ownActive());
 }
 
 TEST_F(MainMenuTest, MenuEventsGoStraightToAnalyticsAndOnlyPlayMakesASound) {

@@ -4,7 +4,7 @@
 #include "core/database.h"
 #include "core/sound_manager.h"
 #include "flow_fixture.h"
-#include "platform/analytics/analytics.h"
+#include "platform/services/analytics/analytics.h"
 
 namespace analytics = platform::analytics;
 

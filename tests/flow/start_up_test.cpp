@@ -5,7 +5,7 @@
 
 #include "flow/loading.h"
 #include "flow_fixture.h"
-#include "platform/ads/mobile_ads.h"
+#include "platform/services/adnet/mobile_ads.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string startUpScene() {
 }
 
 bool everyRequestCarriesNpa(const std::string& value, size_t from = 0) {
-    const auto requests = platform::ads::recordedRequests();
+    const auto requests = platform::adnet::recordedRequests();
     if (requests.size() <= from) return false;
     for (size_t i = from; i < requests.size(); ++i) {
         auto it = requests[i].extras.find("npa");
@@ -53,11 +53,11 @@ TEST_F(StartUpTest, AnswersStoreTheirValueAndSetUpAgainWithIt) {
     for (auto [op, value] : {std::pair{"UserReject", "0"}, std::pair{"UserAccept", "1"}}) {
         SCOPED_TRACE(op);
         restartEngine();
-        platform::ads::resetForTesting();
-        platform::ads::setSettings(platform::ads::instantSettings());
+        platform::adnet::resetForTesting();
+        platform::adnet::setSettings(platform::adnet::instantSettings());
         adopt(startUpScene());
         run(1);
-        const size_t before = platform::ads::recordedRequests().size();
+        const size_t before = platform::adnet::recordedRequests().size();
         auto* loading = engine().findPath("StartUp")->getComponent<Loading>();
         if (std::string(op) == "UserReject")
             loading->UserReject();

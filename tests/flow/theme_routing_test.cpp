@@ -5,7 +5,7 @@
 #include <string>
 
 #include "flow_fixture.h"
-#include "platform/ads/mobile_ads.h"
+#include "platform/services/adnet/mobile_ads.h"
 
 using flow_testing::FlowTest;
 
@@ -42,7 +42,7 @@ class LoadingSceneTest : public FlowTest {
     float fill() {
         return engine()
             .findPath("Canvas/LoadingBar/Fill")
-            ->getComponent<platform::UIImage>()
+            ->getComponent<platform::UiImage>()
             ->fillAmount();
     }
 };
@@ -51,11 +51,11 @@ TEST_F(LoadingSceneTest, KnownWordsGoOnThroughAnInterstitialHalfASecondLater) {
     for (auto [word, scene] : {std::pair{"home", 1}, std::pair{"selection", 3}}) {
         SCOPED_TRACE(word);
         restartEngine();
-        platform::ads::resetForTesting();
-        platform::ads::setSettings(platform::ads::instantSettings());
+        platform::adnet::resetForTesting();
+        platform::adnet::setSettings(platform::adnet::instantSettings());
         GameManager::Instance().themeName = word;
         bootInto(2);
-        ASSERT_TRUE(runUntil([] { return platform::ads::shownAdFormat() == "interstitial"; }, 30))
+        ASSERT_TRUE(runUntil([] { return platform::adnet::shownAdFormat() == "interstitial"; }, 30))
             << "no interstitial was shown when the bar filled";
         const double shownAt = engine().time();
         EXPECT_EQ(fill(), 1.0f);
@@ -71,8 +71,8 @@ TEST_F(LoadingSceneTest, UnknownOrUnsetWordsLeaveTheLoadingSceneWithAFullBarAndN
          {std::optional<std::string>("Home"), std::optional<std::string>()}) {
         SCOPED_TRACE(word.value_or("<unset>"));
         restartEngine();
-        platform::ads::resetForTesting();
-        platform::ads::setSettings(platform::ads::instantSettings());
+        platform::adnet::resetForTesting();
+        platform::adnet::setSettings(platform::adnet::instantSettings());
         GameManager::Instance().themeName = word;
         bootInto(2);
         platform::log::clear();

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ads_network_fixture.h"
-#include "platform/ads/mobile_ads.h"
+#include "platform/services/adnet/mobile_ads.h"
 
-namespace ads = platform::ads;
+namespace adnet = platform::adnet;
 
 namespace {
 
@@ -16,14 +16,14 @@ using Strings = std::vector<std::string>;
 
 class BannerTest : public AdNetworkTest {
   protected:
-    std::shared_ptr<ads::BannerView> recorded(ads::AdSize size, ads::AdPosition position,
-                                              const std::string& unit = ads::kTestBannerUnit) {
-        auto view = ads::BannerView::create(unit, size, position);
+    std::shared_ptr<adnet::BannerView> recorded(adnet::AdSize size, adnet::AdPosition position,
+                                              const std::string& unit = adnet::kTestBannerUnit) {
+        auto view = adnet::BannerView::create(unit, size, position);
         view->onBannerAdLoaded = [this] { events.push_back("loaded"); };
-        view->onBannerAdLoadFailed = [this](ads::LoadAdError e) {
+        view->onBannerAdLoadFailed = [this](adnet::LoadAdError e) {
             events.push_back("load failed " + std::to_string(e.code));
         };
-        view->onAdPaid = [this](ads::AdValue v) {
+        view->onAdPaid = [this](adnet::AdValue v) {
             events.push_back("paid " + std::to_string(v.value) + " " + v.currencyCode);
         };
         view->onAdImpressionRecorded = [this] { events.push_back("impression"); };
@@ -34,8 +34,8 @@ class BannerTest : public AdNetworkTest {
     }
     std::vector<platform::Rect> drawnRects() {
         std::vector<platform::Rect> rects;
-        for (const auto& e : ads::overlayElements()) {
-            if (e.kind == ads::OverlayElement::Kind::FilledRect) rects.push_back(e.rect);
+        for (const auto& e : adnet::overlayElements()) {
+            if (e.kind == adnet::OverlayElement::Kind::FilledRect) rects.push_back(e.rect);
         }
         return rects;
     }
@@ -43,20 +43,20 @@ class BannerTest : public AdNetworkTest {
 
 TEST_F(BannerTest, LoadedViewRaisesLoadedImpressionPaidAndDrawsAtItsAnchor) {
     struct Case {
-        ads::AdSize size;
-        ads::AdPosition position;
+        adnet::AdSize size;
+        adnet::AdPosition position;
         platform::Rect expected;  // canvas units, y up from the bottom
     };
     const std::vector<Case> cases = {
-        {ads::AdSize::banner(), ads::AdPosition::Top, {60, 1770, 960, 150}},
-        {ads::AdSize::banner(), ads::AdPosition::Bottom, {60, 0, 960, 150}},
-        {ads::AdSize::banner(), ads::AdPosition::TopLeft, {0, 1770, 960, 150}},
-        {ads::AdSize::banner(), ads::AdPosition::TopRight, {120, 1770, 960, 150}},
-        {ads::AdSize::mediumRectangle(), ads::AdPosition::BottomLeft, {0, 0, 900, 750}},
-        {ads::AdSize::mediumRectangle(), ads::AdPosition::BottomRight, {180, 0, 900, 750}},
-        {ads::AdSize::mediumRectangle(), ads::AdPosition::Center, {90, 585, 900, 750}},
-        {ads::AdSize::anchoredAdaptive(ads::AdSize::FullWidth),
-         ads::AdPosition::Top,
+        {adnet::AdSize::banner(), adnet::AdPosition::Top, {60, 1770, 960, 150}},
+        {adnet::AdSize::banner(), adnet::AdPosition::Bottom, {60, 0, 960, 150}},
+        {adnet::AdSize::banner(), adnet::AdPosition::TopLeft, {0, 1770, 960, 150}},
+        {adnet::AdSize::banner(), adnet::AdPosition::TopRight, {120, 1770, 960, 150}},
+        {adnet::AdSize::mediumRectangle(), adnet::AdPosition::BottomLeft, {0, 0, 900, 750}},
+        {adnet::AdSize::mediumRectangle(), adnet::AdPosition::BottomRight, {180, 0, 900, 750}},
+        {adnet::AdSize::mediumRectangle(), adnet::AdPosition::Center, {90, 585, 900, 750}},
+        {adnet::AdSize::anchoredAdaptive(adnet::AdSize::FullWidth),
+         adnet::AdPosition::Top,
          {0, 1920 - 162, 1080, 162}},
     };
     for (const Case& c : cases) {
@@ -80,14 +80,14 @@ TEST_F(BannerTest, LoadedViewRaisesLoadedImpressionPaidAndDrawsAtItsAnchor) {
 }
 
 TEST_F(BannerTest, HideKeepsTheAdAndShowBringsItBack) {
-    auto view = recorded(ads::AdSize::banner(), ads::AdPosition::Bottom);
+    auto view = recorded(adnet::AdSize::banner(), adnet::AdPosition::Bottom);
     view->hide();
     view->loadAd({});
     step();
     // A hidden view records its impression only when it is first seen.
     EXPECT_EQ(events, (Strings{"loaded"}));
     EXPECT_TRUE(drawnRects().empty());
-    EXPECT_FALSE(ads::handlePointerDown(540, 75));
+    EXPECT_FALSE(adnet::handlePointerDown(540, 75));
     view->show();
     step();
     EXPECT_EQ(events, (Strings{"loaded", "impression", "paid 300 INR"}));
@@ -99,32 +99,32 @@ TEST_F(BannerTest, HideKeepsTheAdAndShowBringsItBack) {
 }
 
 TEST_F(BannerTest, ClickOnTheBannerIsTakenAndReported) {
-    auto view = recorded(ads::AdSize::banner(), ads::AdPosition::Top);
+    auto view = recorded(adnet::AdSize::banner(), adnet::AdPosition::Top);
     view->loadAd({});
     step();
     events.clear();
-    EXPECT_FALSE(ads::handleClick(540, 960));
-    EXPECT_TRUE(ads::handlePointerDown(540, 1850));
-    EXPECT_TRUE(ads::handleClick(540, 1850));
+    EXPECT_FALSE(adnet::handleClick(540, 960));
+    EXPECT_TRUE(adnet::handlePointerDown(540, 1850));
+    EXPECT_TRUE(adnet::handleClick(540, 1850));
     step();
     EXPECT_EQ(events, (Strings{"clicked", "opened", "closed"}));
 }
 
 TEST_F(BannerTest, FailedLoadKeepsAnEmptyView) {
-    settings.format(ads::AdFormat::Banner).fillRate = 0;
-    ads::setSettings(settings);
-    auto view = recorded(ads::AdSize::banner(), ads::AdPosition::Top);
+    settings.format(adnet::AdFormat::Banner).fillRate = 0;
+    adnet::setSettings(settings);
+    auto view = recorded(adnet::AdSize::banner(), adnet::AdPosition::Top);
     view->loadAd({});
     step();
-    EXPECT_EQ(events, (Strings{"load failed " + std::to_string(ads::kErrorNoFill)}));
+    EXPECT_EQ(events, (Strings{"load failed " + std::to_string(adnet::kErrorNoFill)}));
     EXPECT_TRUE(drawnRects().empty());
     EXPECT_FALSE(view->getResponseInfo());
 
-    auto stranger = recorded(ads::AdSize::banner(), ads::AdPosition::Top, "nobody/banner");
+    auto stranger = recorded(adnet::AdSize::banner(), adnet::AdPosition::Top, "nobody/banner");
     events.clear();
     stranger->loadAd({});
     step();
-    EXPECT_EQ(events, (Strings{"load failed " + std::to_string(ads::kErrorInvalidRequest)}));
+    EXPECT_EQ(events, (Strings{"load failed " + std::to_string(adnet::kErrorInvalidRequest)}));
 }
 
 TEST_F(BannerTest, DestroyedViewIsGoneAndSilentUnlessTheFaultIsOn) {
@@ -133,8 +133,8 @@ TEST_F(BannerTest, DestroyedViewIsGoneAndSilentUnlessTheFaultIsOn) {
         SetUp();
         events.clear();
         settings.faults.eventsAfterDestroy = eventsAfterDestroy;
-        ads::setSettings(settings);
-        auto view = recorded(ads::AdSize::banner(), ads::AdPosition::Top);
+        adnet::setSettings(settings);
+        auto view = recorded(adnet::AdSize::banner(), adnet::AdPosition::Top);
         view->loadAd({});
         view->destroy();  // while its load is pending
         step();
@@ -149,39 +149,39 @@ TEST_F(BannerTest, DestroyedViewIsGoneAndSilentUnlessTheFaultIsOn) {
 }
 
 TEST_F(BannerTest, RequestRecordsSizePositionAndExtras) {
-    ads::setRequestConfiguration({{ads::kTestDeviceId}});
-    auto rect = ads::BannerView::create(ads::kTestMrecUnit, ads::AdSize::mediumRectangle(),
-                                        ads::AdPosition::Center);
-    ads::AdRequest request;
+    adnet::setRequestConfiguration({{adnet::kTestDeviceId}});
+    auto rect = adnet::BannerView::create(adnet::kTestMrecUnit, adnet::AdSize::mediumRectangle(),
+                                        adnet::AdPosition::Center);
+    adnet::AdRequest request;
     request.extras["npa"] = "0";
     rect->loadAd(request);
-    auto adaptive = ads::BannerView::create(ads::kTestBannerUnit,
-                                            ads::AdSize::anchoredAdaptive(ads::AdSize::FullWidth),
-                                            ads::AdPosition::Top);
+    auto adaptive = adnet::BannerView::create(adnet::kTestBannerUnit,
+                                            adnet::AdSize::anchoredAdaptive(adnet::AdSize::FullWidth),
+                                            adnet::AdPosition::Top);
     adaptive->loadAd({});
 
-    const auto requests = ads::recordedRequests();
+    const auto requests = adnet::recordedRequests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].format, ads::AdFormat::Banner);
-    EXPECT_EQ(requests[0].size, ads::AdSize::mediumRectangle());
-    EXPECT_EQ(requests[0].position, ads::AdPosition::Center);
+    EXPECT_EQ(requests[0].format, adnet::AdFormat::Banner);
+    EXPECT_EQ(requests[0].size, adnet::AdSize::mediumRectangle());
+    EXPECT_EQ(requests[0].position, adnet::AdPosition::Center);
     EXPECT_EQ(requests[0].extras.at("npa"), "0");
-    EXPECT_EQ(requests[0].testDeviceIds, Strings{ads::kTestDeviceId});
+    EXPECT_EQ(requests[0].testDeviceIds, Strings{adnet::kTestDeviceId});
     ASSERT_TRUE(requests[1].size);
-    EXPECT_EQ(requests[1].size->kind, ads::AdSize::Kind::AnchoredAdaptive);
-    EXPECT_EQ(requests[1].size->width, ads::AdSize::ScreenWidthDp);
-    EXPECT_EQ(requests[1].position, ads::AdPosition::Top);
+    EXPECT_EQ(requests[1].size->kind, adnet::AdSize::Kind::AnchoredAdaptive);
+    EXPECT_EQ(requests[1].size->width, adnet::AdSize::ScreenWidthDp);
+    EXPECT_EQ(requests[1].position, adnet::AdPosition::Top);
     EXPECT_TRUE(requests[1].extras.empty());
 }
 
 TEST_F(BannerTest, FullScreenCardDrawsOverTheBanner) {
-    auto view = recorded(ads::AdSize::banner(), ads::AdPosition::Top);
+    auto view = recorded(adnet::AdSize::banner(), adnet::AdPosition::Top);
     view->loadAd({});
-    std::shared_ptr<ads::InterstitialAd> inter;
-    ads::InterstitialAd::load(ads::kTestInterstitialUnit, {}, [&](auto ad, auto) { inter = ad; });
+    std::shared_ptr<adnet::InterstitialAd> inter;
+    adnet::InterstitialAd::load(adnet::kTestInterstitialUnit, {}, [&](auto ad, auto) { inter = ad; });
     step();
     inter->show();
-    EXPECT_TRUE(ads::handleClick(540, 1850));  // the card takes it, not the banner
+    EXPECT_TRUE(adnet::handleClick(540, 1850));  // the card takes it, not the banner
     step();
     EXPECT_EQ(std::count(events.begin(), events.end(), "clicked"), 0);
     const auto rects = drawnRects();

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ads/mobile_ads.h"
+#include "platform/services/adnet/mobile_ads.h"
 
-namespace ads = platform::ads;
+namespace adnet = platform::adnet;
 
 namespace {
 
@@ -43,28 +43,28 @@ class Journal {
 class DeliveryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ads::resetForTesting();
-        ads::setSettings(ads::instantSettings());
+        adnet::resetForTesting();
+        adnet::setSettings(adnet::instantSettings());
     }
-    void TearDown() override { ads::resetForTesting(); }
+    void TearDown() override { adnet::resetForTesting(); }
     void step(double dt = 0) {
         clock += dt;
-        ads::pumpMainThread(clock);
+        adnet::pumpMainThread(clock);
     }
     // Loads an interstitial whose load callback attaches recorders (on the delivery thread, as
     // the game's manager does) and hands the ad over through a locked slot.
     void loadRecorded() {
-        ads::InterstitialAd::load(ads::kTestInterstitialUnit, {}, [this](auto ad, auto) {
+        adnet::InterstitialAd::load(adnet::kTestInterstitialUnit, {}, [this](auto ad, auto) {
             journal.add("loaded");
             ad->onAdFullScreenContentOpened = [this] { journal.add("opened"); };
             ad->onAdImpressionRecorded = [this] { journal.add("impression"); };
-            ad->onAdPaid = [this](ads::AdValue) { journal.add("paid"); };
+            ad->onAdPaid = [this](adnet::AdValue) { journal.add("paid"); };
             ad->onAdFullScreenContentClosed = [this] { journal.add("closed"); };
             std::lock_guard lock(slotMutex);
             slot = ad;
         });
     }
-    std::shared_ptr<ads::InterstitialAd> takeSlot() {
+    std::shared_ptr<adnet::InterstitialAd> takeSlot() {
         std::lock_guard lock(slotMutex);
         return std::exchange(slot, nullptr);
     }
@@ -72,54 +72,54 @@ class DeliveryTest : public ::testing::Test {
     double clock = 0;
     Journal journal;
     std::mutex slotMutex;
-    std::shared_ptr<ads::InterstitialAd> slot;
+    std::shared_ptr<adnet::InterstitialAd> slot;
 };
 
 TEST_F(DeliveryTest, WithoutTheSwitchEverythingArrivesOnTheWorker) {
     loadRecorded();
     step();
-    ads::drainWorkerForTesting();
+    adnet::drainWorkerForTesting();
     auto ad = takeSlot();
     ASSERT_TRUE(ad);
     ad->show();
-    ads::closeShownAd();
+    adnet::closeShownAd();
     step();
-    ads::drainWorkerForTesting();
+    adnet::drainWorkerForTesting();
     EXPECT_EQ(journal.entries(),
               (std::vector<std::string>{"loaded", "opened", "impression", "paid", "closed"}));
     EXPECT_EQ(journal.onMain(), std::vector<bool>(5, false));
 }
 
 TEST_F(DeliveryTest, WithTheSwitchEverythingRunsInsideThePump) {
-    ads::setRaiseAdEventsOnMainThread(true);
+    adnet::setRaiseAdEventsOnMainThread(true);
     loadRecorded();
-    ads::drainWorkerForTesting();
+    adnet::drainWorkerForTesting();
     EXPECT_TRUE(journal.entries().empty());  // nothing before the frame
     step();
     auto ad = takeSlot();
     ASSERT_TRUE(ad);
     ad->show();
-    ads::closeShownAd();
+    adnet::closeShownAd();
     step();
     EXPECT_EQ(journal.entries().size(), 5u);
     EXPECT_EQ(journal.onMain(), std::vector<bool>(5, true));
 }
 
 TEST_F(DeliveryTest, WorkerSideReloadsAndMainThreadShowsRunTogether) {
-    ads::AdSettings settings = ads::instantSettings();
-    auto& inter = settings.format(ads::AdFormat::Interstitial);
+    adnet::AdSettings settings = adnet::instantSettings();
+    auto& inter = settings.format(adnet::AdFormat::Interstitial);
     inter.fillRate = 0.7;
     inter.latencyMax = 0.3;
     inter.openFailureRate = 0.1;
-    ads::setSettings(settings);
+    adnet::setSettings(settings);
 
     std::atomic<int> closes{0};
     std::atomic<int> loads{0};
     std::mutex handoffMutex;
-    std::deque<std::shared_ptr<ads::InterstitialAd>> handoff;
+    std::deque<std::shared_ptr<adnet::InterstitialAd>> handoff;
     std::function<void()> load = [&] {
         loads.fetch_add(1);
-        ads::InterstitialAd::load(ads::kTestInterstitialUnit, {}, [&](auto ad, auto error) {
+        adnet::InterstitialAd::load(adnet::kTestInterstitialUnit, {}, [&](auto ad, auto error) {
             if (error) {
                 load();  // retry from the worker thread
                 return;
@@ -128,21 +128,21 @@ TEST_F(DeliveryTest, WorkerSideReloadsAndMainThreadShowsRunTogether) {
                 closes.fetch_add(1);
                 load();
             };
-            ad->onAdFullScreenContentFailed = [&](ads::AdError) { load(); };
+            ad->onAdFullScreenContentFailed = [&](adnet::AdError) { load(); };
             std::lock_guard lock(handoffMutex);
             handoff.push_back(ad);
         });
     };
     load();
-    std::shared_ptr<ads::InterstitialAd> held;
+    std::shared_ptr<adnet::InterstitialAd> held;
     for (int frame = 0; frame < 300; ++frame) {
         step(0.05);
         // Main-thread work while the worker delivers what this frame released.
         if (held && held->canShowAd()) held->show();
-        if (frame % 3 == 0) ads::closeShownAd();
-        (void)ads::overlayElements();
-        (void)ads::inspectorText();
-        ads::drainWorkerForTesting();
+        if (frame % 3 == 0) adnet::closeShownAd();
+        (void)adnet::overlayElements();
+        (void)adnet::inspectorText();
+        adnet::drainWorkerForTesting();
         std::lock_guard lock(handoffMutex);
         while (!handoff.empty()) {
             if (held) held->destroy();
@@ -150,7 +150,7 @@ TEST_F(DeliveryTest, WorkerSideReloadsAndMainThreadShowsRunTogether) {
             handoff.pop_front();
         }
     }
-    ads::drainWorkerForTesting();
+    adnet::drainWorkerForTesting();
     EXPECT_GT(closes.load(), 10);
     EXPECT_GT(loads.load(), closes.load());
 }
@@ -158,15 +158,15 @@ TEST_F(DeliveryTest, WorkerSideReloadsAndMainThreadShowsRunTogether) {
 TEST_F(DeliveryTest, ResetWhileTheWorkerHasWorkDropsItCleanly) {
     std::atomic<int> calls{0};
     for (int i = 0; i < 50; ++i) {
-        ads::RewardedAd::load(ads::kTestRewardedUnit, {}, [&](auto, auto) { calls.fetch_add(1); });
+        adnet::RewardedAd::load(adnet::kTestRewardedUnit, {}, [&](auto, auto) { calls.fetch_add(1); });
     }
     step();
-    ads::resetForTesting();
+    adnet::resetForTesting();
     const int seen = calls.load();
     step(1);
-    ads::drainWorkerForTesting();
+    adnet::drainWorkerForTesting();
     EXPECT_EQ(calls.load(), seen);  // nothing from before the reset arrives after it
-    EXPECT_TRUE(ads::recordedRequests().empty());
+    EXPECT_TRUE(adnet::recordedRequests().empty());
 }
 
 }  // namespace

@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "ads_network_fixture.h"
-#include "platform/ads/mobile_ads.h"
+#include "platform/services/adnet/mobile_ads.h"
 
-namespace ads = platform::ads;
+namespace adnet = platform::adnet;
 
 class AdsTest : public AdNetworkTest {
   protected:
     template <typename Ad>
-    std::shared_ptr<Ad> loadNow(const std::string& unit, ads::AdRequest request = {}) {
+    std::shared_ptr<Ad> loadNow(const std::string& unit, adnet::AdRequest request = {}) {
         std::shared_ptr<Ad> loaded;
-        auto callback = [&](std::shared_ptr<Ad> ad, std::optional<ads::LoadAdError> error) {
+        auto callback = [&](std::shared_ptr<Ad> ad, std::optional<adnet::LoadAdError> error) {
             EXPECT_FALSE(error) << error->toString();
             loaded = ad;
         };
-        if constexpr (std::is_same_v<Ad, ads::AppOpenAd>) {
-            Ad::load(unit, ads::ScreenOrientation::Portrait, request, callback);
+        if constexpr (std::is_same_v<Ad, adnet::AppOpenAd>) {
+            Ad::load(unit, adnet::ScreenOrientation::Portrait, request, callback);
         } else {
             Ad::load(unit, request, callback);
         }
@@ -32,20 +32,20 @@ class AdsTest : public AdNetworkTest {
     }
 
     // Attaches recorders to the six events of a full-screen ad.
-    void record(ads::FullScreenAd& ad) {
-        ad.onAdPaid = [this](ads::AdValue v) {
+    void record(adnet::FullScreenAd& ad) {
+        ad.onAdPaid = [this](adnet::AdValue v) {
             events.push_back("paid " + std::to_string(v.value) + " " + v.currencyCode);
         };
         ad.onAdImpressionRecorded = [this] { events.push_back("impression"); };
         ad.onAdClicked = [this] { events.push_back("clicked"); };
         ad.onAdFullScreenContentOpened = [this] { events.push_back("opened"); };
         ad.onAdFullScreenContentClosed = [this] { events.push_back("closed"); };
-        ad.onAdFullScreenContentFailed = [this](ads::AdError e) {
+        ad.onAdFullScreenContentFailed = [this](adnet::AdError e) {
             events.push_back("failed " + std::to_string(e.code));
         };
     }
-    std::function<void(ads::Reward)> rewardRecorder() {
-        return [this](ads::Reward r) {
+    std::function<void(adnet::Reward)> rewardRecorder() {
+        return [this](adnet::Reward r) {
             events.push_back("reward " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
         };
     }
@@ -56,13 +56,13 @@ namespace {
 using Strings = std::vector<std::string>;
 
 TEST_F(AdsTest, EachFormatLoadsFromItsTestUnitAndCanBeShownOnce) {
-    auto appOpen = loadNow<ads::AppOpenAd>(ads::kTestAppOpenUnit);
-    auto inter = loadNow<ads::InterstitialAd>(ads::kTestInterstitialUnit);
-    auto rewarded = loadNow<ads::RewardedAd>(ads::kTestRewardedUnit);
-    auto rewardedInter = loadNow<ads::RewardedInterstitialAd>(ads::kTestRewardedInterstitialUnit);
+    auto appOpen = loadNow<adnet::AppOpenAd>(adnet::kTestAppOpenUnit);
+    auto inter = loadNow<adnet::InterstitialAd>(adnet::kTestInterstitialUnit);
+    auto rewarded = loadNow<adnet::RewardedAd>(adnet::kTestRewardedUnit);
+    auto rewardedInter = loadNow<adnet::RewardedInterstitialAd>(adnet::kTestRewardedInterstitialUnit);
     ASSERT_TRUE(appOpen && inter && rewarded && rewardedInter);
 
-    const std::vector<std::pair<ads::FullScreenAd*, std::string>> cases = {
+    const std::vector<std::pair<adnet::FullScreenAd*, std::string>> cases = {
         {appOpen.get(), "app-open"},
         {inter.get(), "interstitial"},
         {rewarded.get(), "rewarded"},
@@ -74,35 +74,35 @@ TEST_F(AdsTest, EachFormatLoadsFromItsTestUnitAndCanBeShownOnce) {
         EXPECT_TRUE(ad->canShowAd());
         events.clear();
         record(*ad);
-        if (auto* a = dynamic_cast<ads::AppOpenAd*>(ad)) a->show();
-        if (auto* a = dynamic_cast<ads::InterstitialAd*>(ad)) a->show();
-        if (auto* a = dynamic_cast<ads::RewardedAd*>(ad)) a->show(nullptr);
-        if (auto* a = dynamic_cast<ads::RewardedInterstitialAd*>(ad)) a->show(nullptr);
+        if (auto* a = dynamic_cast<adnet::AppOpenAd*>(ad)) a->show();
+        if (auto* a = dynamic_cast<adnet::InterstitialAd*>(ad)) a->show();
+        if (auto* a = dynamic_cast<adnet::RewardedAd*>(ad)) a->show(nullptr);
+        if (auto* a = dynamic_cast<adnet::RewardedInterstitialAd*>(ad)) a->show(nullptr);
         EXPECT_FALSE(ad->canShowAd());
-        EXPECT_EQ(ads::shownAdFormat(), name);
+        EXPECT_EQ(adnet::shownAdFormat(), name);
         step();
         const std::string paid =
             "paid " + std::to_string(settings.format(ad->format()).paidValue) + " INR";
         EXPECT_EQ(events, (Strings{"opened", "impression", paid}));
-        ads::closeShownAd();
+        adnet::closeShownAd();
         step();
         EXPECT_EQ(events.back(), "closed");
-        EXPECT_FALSE(ads::shownAdFormat());
+        EXPECT_FALSE(adnet::shownAdFormat());
         EXPECT_FALSE(ad->canShowAd());
     }
 }
 
 TEST_F(AdsTest, ShowingASpentAdFailsWithoutGoingOnScreen) {
-    auto inter = loadNow<ads::InterstitialAd>(ads::kTestInterstitialUnit);
+    auto inter = loadNow<adnet::InterstitialAd>(adnet::kTestInterstitialUnit);
     record(*inter);
     inter->show();
-    ads::closeShownAd();
+    adnet::closeShownAd();
     step();
     events.clear();
     inter->show();
     step();
-    EXPECT_EQ(events, (Strings{"failed " + std::to_string(ads::kShowErrorAlreadyUsed)}));
-    EXPECT_FALSE(ads::shownAdFormat());
+    EXPECT_EQ(events, (Strings{"failed " + std::to_string(adnet::kShowErrorAlreadyUsed)}));
+    EXPECT_FALSE(adnet::shownAdFormat());
 }
 
 TEST_F(AdsTest, LoadOutcomesFollowTheSettingsAndTheUnitIdentifier) {
@@ -114,26 +114,26 @@ TEST_F(AdsTest, LoadOutcomesFollowTheSettingsAndTheUnitIdentifier) {
         int expectedCode;  // -1: loads
     };
     const std::vector<Case> cases = {
-        {"filled", ads::kTestInterstitialUnit, 1, 0, -1},
-        {"no fill", ads::kTestInterstitialUnit, 0, 0, ads::kErrorNoFill},
-        {"network failure", ads::kTestInterstitialUnit, 1, 1, ads::kErrorNetwork},
-        {"unknown unit", "someone-else/interstitial", 1, 0, ads::kErrorInvalidRequest},
-        {"empty unit", "", 1, 0, ads::kErrorInvalidRequest},
-        {"unit of another format", ads::kTestBannerUnit, 1, 0, ads::kErrorFormatMismatch},
+        {"filled", adnet::kTestInterstitialUnit, 1, 0, -1},
+        {"no fill", adnet::kTestInterstitialUnit, 0, 0, adnet::kErrorNoFill},
+        {"network failure", adnet::kTestInterstitialUnit, 1, 1, adnet::kErrorNetwork},
+        {"unknown unit", "someone-else/interstitial", 1, 0, adnet::kErrorInvalidRequest},
+        {"empty unit", "", 1, 0, adnet::kErrorInvalidRequest},
+        {"unit of another format", adnet::kTestBannerUnit, 1, 0, adnet::kErrorFormatMismatch},
         {"production unit from the settings", "shaadi/prod/interstitial", 1, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ads::resetForTesting();
-        ads::setRaiseAdEventsOnMainThread(true);
-        settings.format(ads::AdFormat::Interstitial).fillRate = c.fillRate;
-        settings.format(ads::AdFormat::Interstitial).loadFailureRate = c.failureRate;
-        settings.units["shaadi/prod/interstitial"] = ads::AdFormat::Interstitial;
+        adnet::resetForTesting();
+        adnet::setRaiseAdEventsOnMainThread(true);
+        settings.format(adnet::AdFormat::Interstitial).fillRate = c.fillRate;
+        settings.format(adnet::AdFormat::Interstitial).loadFailureRate = c.failureRate;
+        settings.units["shaadi/prod/interstitial"] = adnet::AdFormat::Interstitial;
         apply();
         int calls = 0;
-        std::shared_ptr<ads::InterstitialAd> got;
-        std::optional<ads::LoadAdError> error;
-        ads::InterstitialAd::load(c.unit, {}, [&](auto ad, auto e) {
+        std::shared_ptr<adnet::InterstitialAd> got;
+        std::optional<adnet::LoadAdError> error;
+        adnet::InterstitialAd::load(c.unit, {}, [&](auto ad, auto e) {
             ++calls;
             got = ad;
             error = e;
@@ -153,11 +153,11 @@ TEST_F(AdsTest, LoadOutcomesFollowTheSettingsAndTheUnitIdentifier) {
 }
 
 TEST_F(AdsTest, LoadCallbackWaitsForItsLatencyInGameTime) {
-    settings.format(ads::AdFormat::Rewarded).latencyMin = 1.0;
-    settings.format(ads::AdFormat::Rewarded).latencyMax = 1.0;
+    settings.format(adnet::AdFormat::Rewarded).latencyMin = 1.0;
+    settings.format(adnet::AdFormat::Rewarded).latencyMax = 1.0;
     apply();
     bool loaded = false;
-    ads::RewardedAd::load(ads::kTestRewardedUnit, {},
+    adnet::RewardedAd::load(adnet::kTestRewardedUnit, {},
                           [&](auto ad, auto) { loaded = ad != nullptr; });
     step(0.5);
     EXPECT_FALSE(loaded);
@@ -167,16 +167,16 @@ TEST_F(AdsTest, LoadCallbackWaitsForItsLatencyInGameTime) {
 
 TEST_F(AdsTest, OutcomesRepeatUnderTheSameSeed) {
     auto pattern = [&](uint64_t seed) {
-        ads::resetForTesting();
-        ads::setRaiseAdEventsOnMainThread(true);
+        adnet::resetForTesting();
+        adnet::setRaiseAdEventsOnMainThread(true);
         settings.seed = seed;
-        settings.format(ads::AdFormat::Interstitial).fillRate = 0.5;
-        settings.format(ads::AdFormat::Interstitial).latencyMin = 0;
-        settings.format(ads::AdFormat::Interstitial).latencyMax = 2;
+        settings.format(adnet::AdFormat::Interstitial).fillRate = 0.5;
+        settings.format(adnet::AdFormat::Interstitial).latencyMin = 0;
+        settings.format(adnet::AdFormat::Interstitial).latencyMax = 2;
         apply();
         std::string out;
         for (int i = 0; i < 24; ++i) {
-            ads::InterstitialAd::load(ads::kTestInterstitialUnit, {}, [&out, i](auto ad, auto) {
+            adnet::InterstitialAd::load(adnet::kTestInterstitialUnit, {}, [&out, i](auto ad, auto) {
                 out += (ad ? "+" : "-") + std::to_string(i) + " ";
             });
         }
@@ -191,27 +191,27 @@ TEST_F(AdsTest, OutcomesRepeatUnderTheSameSeed) {
 }
 
 TEST_F(AdsTest, RewardIsGrantedOnlyAfterTheWatchTime) {
-    settings.format(ads::AdFormat::Rewarded).watchSeconds = 5;
+    settings.format(adnet::AdFormat::Rewarded).watchSeconds = 5;
     apply();
-    auto rewarded = loadNow<ads::RewardedAd>(ads::kTestRewardedUnit);
+    auto rewarded = loadNow<adnet::RewardedAd>(adnet::kTestRewardedUnit);
     record(*rewarded);
     rewarded->show(rewardRecorder());
     step(4.9);
     EXPECT_EQ(events, (Strings{"opened", "impression", "paid 6000 INR"}));
     step(0.1);
     EXPECT_EQ(events.back(), "reward coins 10");
-    ads::closeShownAd();
+    adnet::closeShownAd();
     step();
     EXPECT_EQ(events.back(), "closed");
     EXPECT_EQ(std::count(events.begin(), events.end(), "reward coins 10"), 1);
 }
 
 TEST_F(AdsTest, ClosingBeforeTheWatchTimeForfeitsTheReward) {
-    auto rewarded = loadNow<ads::RewardedAd>(ads::kTestRewardedUnit);
+    auto rewarded = loadNow<adnet::RewardedAd>(adnet::kTestRewardedUnit);
     record(*rewarded);
     rewarded->show(rewardRecorder());
     step(2);
-    ads::closeShownAd();
+    adnet::closeShownAd();
     step(10);
     EXPECT_EQ(events, (Strings{"opened", "impression", "paid 6000 INR", "closed"}));
 }
@@ -219,10 +219,10 @@ TEST_F(AdsTest, ClosingBeforeTheWatchTimeForfeitsTheReward) {
 TEST_F(AdsTest, RewardFaultSwitches) {
     struct Case {
         const char* name;
-        ads::FaultSettings faults;
+        adnet::FaultSettings faults;
         Strings afterScript;  // what follows the show events when the script rewards
     };
-    ads::FaultSettings twice, never, afterClose;
+    adnet::FaultSettings twice, never, afterClose;
     twice.rewardTwice = true;
     never.rewardNever = true;
     afterClose.rewardAfterClose = true;
@@ -238,111 +238,111 @@ TEST_F(AdsTest, RewardFaultSwitches) {
         events.clear();
         settings.faults = c.faults;
         apply();
-        auto rewarded = loadNow<ads::RewardedAd>(ads::kTestRewardedUnit);
+        auto rewarded = loadNow<adnet::RewardedAd>(adnet::kTestRewardedUnit);
         record(*rewarded);
         rewarded->show(rewardRecorder());
         step();
         events.clear();
-        ads::rewardShownAd();
+        adnet::rewardShownAd();
         step();
         EXPECT_EQ(events, c.afterScript);
     }
 }
 
 TEST_F(AdsTest, ADestroyedAdNeverCallsBack) {
-    auto rewarded = loadNow<ads::RewardedAd>(ads::kTestRewardedUnit);
+    auto rewarded = loadNow<adnet::RewardedAd>(adnet::kTestRewardedUnit);
     record(*rewarded);
     rewarded->show(rewardRecorder());
     rewarded->destroy();  // before its opened events were delivered
     EXPECT_FALSE(rewarded->canShowAd());
-    EXPECT_EQ(ads::shownAdFormat(), "rewarded");  // the card stays until it is closed
-    ads::rewardShownAd();
+    EXPECT_EQ(adnet::shownAdFormat(), "rewarded");  // the card stays until it is closed
+    adnet::rewardShownAd();
     step(10);
     EXPECT_TRUE(events.empty());
-    EXPECT_FALSE(ads::shownAdFormat());
+    EXPECT_FALSE(adnet::shownAdFormat());
 }
 
 TEST_F(AdsTest, EventsAfterDestroyFaultKeepsADestroyedAdTalking) {
     settings.faults.eventsAfterDestroy = true;
     apply();
-    auto rewarded = loadNow<ads::RewardedAd>(ads::kTestRewardedUnit);
+    auto rewarded = loadNow<adnet::RewardedAd>(adnet::kTestRewardedUnit);
     record(*rewarded);
     rewarded->show(rewardRecorder());
     rewarded->destroy();
-    ads::rewardShownAd();
+    adnet::rewardShownAd();
     step();
     EXPECT_EQ(events,
               (Strings{"opened", "impression", "paid 6000 INR", "reward coins 10", "closed"}));
 }
 
 TEST_F(AdsTest, FailureToOpenLeavesTheScreenFree) {
-    settings.format(ads::AdFormat::Interstitial).openFailureRate = 1;
+    settings.format(adnet::AdFormat::Interstitial).openFailureRate = 1;
     apply();
-    auto inter = loadNow<ads::InterstitialAd>(ads::kTestInterstitialUnit);
+    auto inter = loadNow<adnet::InterstitialAd>(adnet::kTestInterstitialUnit);
     record(*inter);
     inter->show();
     step();
-    EXPECT_EQ(events, (Strings{"failed " + std::to_string(ads::kShowErrorFailedToOpen)}));
-    EXPECT_FALSE(ads::shownAdFormat());
+    EXPECT_EQ(events, (Strings{"failed " + std::to_string(adnet::kShowErrorFailedToOpen)}));
+    EXPECT_FALSE(adnet::shownAdFormat());
     EXPECT_FALSE(inter->canShowAd());
 }
 
 TEST_F(AdsTest, ASecondAdCannotCoverTheOneOnScreen) {
-    auto first = loadNow<ads::InterstitialAd>(ads::kTestInterstitialUnit);
-    auto second = loadNow<ads::AppOpenAd>(ads::kTestAppOpenUnit);
+    auto first = loadNow<adnet::InterstitialAd>(adnet::kTestInterstitialUnit);
+    auto second = loadNow<adnet::AppOpenAd>(adnet::kTestAppOpenUnit);
     first->show();
     record(*second);
     second->show();
     step();
-    EXPECT_EQ(events, (Strings{"failed " + std::to_string(ads::kShowErrorAnotherAdShowing)}));
-    EXPECT_EQ(ads::shownAdFormat(), "interstitial");
+    EXPECT_EQ(events, (Strings{"failed " + std::to_string(adnet::kShowErrorAnotherAdShowing)}));
+    EXPECT_EQ(adnet::shownAdFormat(), "interstitial");
 }
 
 TEST_F(AdsTest, RequestsAreRecordedWithExtrasOrientationAndTestDevices) {
-    ads::RequestConfiguration config = ads::getRequestConfiguration();
+    adnet::RequestConfiguration config = adnet::getRequestConfiguration();
     EXPECT_TRUE(config.testDeviceIds.empty());
-    config.testDeviceIds.push_back(ads::kTestDeviceId);
-    ads::setRequestConfiguration(config);
-    ads::AdRequest request;
+    config.testDeviceIds.push_back(adnet::kTestDeviceId);
+    adnet::setRequestConfiguration(config);
+    adnet::AdRequest request;
     request.extras["npa"] = "1";
     step(3);
-    ads::AppOpenAd::load(ads::kTestAppOpenUnit, ads::ScreenOrientation::Portrait, request, nullptr);
-    ads::RewardedAd::load(ads::kTestRewardedUnit, {}, nullptr);
+    adnet::AppOpenAd::load(adnet::kTestAppOpenUnit, adnet::ScreenOrientation::Portrait, request, nullptr);
+    adnet::RewardedAd::load(adnet::kTestRewardedUnit, {}, nullptr);
 
-    const auto requests = ads::recordedRequests();
+    const auto requests = adnet::recordedRequests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].format, ads::AdFormat::AppOpen);
-    EXPECT_EQ(requests[0].adUnitId, ads::kTestAppOpenUnit);
+    EXPECT_EQ(requests[0].format, adnet::AdFormat::AppOpen);
+    EXPECT_EQ(requests[0].adUnitId, adnet::kTestAppOpenUnit);
     EXPECT_EQ(requests[0].extras, (std::map<std::string, std::string>{{"npa", "1"}}));
-    EXPECT_EQ(requests[0].orientation, ads::ScreenOrientation::Portrait);
-    EXPECT_EQ(requests[0].testDeviceIds, Strings{ads::kTestDeviceId});
+    EXPECT_EQ(requests[0].orientation, adnet::ScreenOrientation::Portrait);
+    EXPECT_EQ(requests[0].testDeviceIds, Strings{adnet::kTestDeviceId});
     EXPECT_DOUBLE_EQ(requests[0].gameTime, 3);
     EXPECT_FALSE(requests[0].size);
-    EXPECT_EQ(requests[1].format, ads::AdFormat::Rewarded);
+    EXPECT_EQ(requests[1].format, adnet::AdFormat::Rewarded);
     EXPECT_TRUE(requests[1].extras.empty());
     EXPECT_FALSE(requests[1].orientation);
 }
 
 TEST(AdsTestDevice, IsThirtyTwoUpperCaseHexCharacters) {
-    const std::string id = ads::kTestDeviceId;
+    const std::string id = adnet::kTestDeviceId;
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 }
 
 TEST_F(AdsTest, CardTakesEveryClickAndItsCloseButtonWorksOnceAllowed) {
-    settings.format(ads::AdFormat::Interstitial).closeAfterSeconds = 2;
+    settings.format(adnet::AdFormat::Interstitial).closeAfterSeconds = 2;
     apply();
-    EXPECT_FALSE(ads::handlePointerDown(540, 960));
-    EXPECT_FALSE(ads::closeButtonRect());
-    auto inter = loadNow<ads::InterstitialAd>(ads::kTestInterstitialUnit);
+    EXPECT_FALSE(adnet::handlePointerDown(540, 960));
+    EXPECT_FALSE(adnet::closeButtonRect());
+    auto inter = loadNow<adnet::InterstitialAd>(adnet::kTestInterstitialUnit);
     inter->show();
     record(*inter);
     step();
 
-    const auto elements = ads::overlayElements();
+    const auto elements = adnet::overlayElements();
     ASSERT_FALSE(elements.empty());
     const auto& backdrop = elements.front();
-    EXPECT_EQ(backdrop.kind, ads::OverlayElement::Kind::FilledRect);
+    EXPECT_EQ(backdrop.kind, adnet::OverlayElement::Kind::FilledRect);
     EXPECT_FLOAT_EQ(backdrop.rect.w, 1080);
     EXPECT_FLOAT_EQ(backdrop.rect.h, 1920);
     const bool namesFormat = std::any_of(elements.begin(), elements.end(), [](const auto& e) {
@@ -350,27 +350,27 @@ TEST_F(AdsTest, CardTakesEveryClickAndItsCloseButtonWorksOnceAllowed) {
     });
     EXPECT_TRUE(namesFormat);
 
-    const platform::Rect close = *ads::closeButtonRect();
+    const platform::Rect close = *adnet::closeButtonRect();
     const platform::Vec2 c = close.center();
-    EXPECT_TRUE(ads::handlePointerDown(10, 10));
-    EXPECT_TRUE(ads::handleClick(c.x, c.y));  // not yet allowed
+    EXPECT_TRUE(adnet::handlePointerDown(10, 10));
+    EXPECT_TRUE(adnet::handleClick(c.x, c.y));  // not yet allowed
     step(1);
-    EXPECT_EQ(ads::shownAdFormat(), "interstitial");
-    EXPECT_TRUE(ads::handleClick(540, 960));  // the ad itself
+    EXPECT_EQ(adnet::shownAdFormat(), "interstitial");
+    EXPECT_TRUE(adnet::handleClick(540, 960));  // the ad itself
     step(1);
-    EXPECT_TRUE(ads::handleClick(c.x, c.y));
+    EXPECT_TRUE(adnet::handleClick(c.x, c.y));
     step();
-    EXPECT_FALSE(ads::shownAdFormat());
+    EXPECT_FALSE(adnet::shownAdFormat());
     EXPECT_EQ(events, (Strings{"opened", "impression", "paid 4000 INR", "clicked", "closed"}));
-    EXPECT_TRUE(ads::overlayElements().empty());
+    EXPECT_TRUE(adnet::overlayElements().empty());
 }
 
 TEST_F(AdsTest, RewardedCardCountsDownToTheReward) {
-    auto rewarded = loadNow<ads::RewardedAd>(ads::kTestRewardedUnit);
+    auto rewarded = loadNow<adnet::RewardedAd>(adnet::kTestRewardedUnit);
     rewarded->show(nullptr);
     step(1.5);
     auto hasText = [](const std::string& text) {
-        const auto elements = ads::overlayElements();
+        const auto elements = adnet::overlayElements();
         return std::any_of(elements.begin(), elements.end(),
                            [&](const auto& e) { return e.text == text; });
     };
@@ -381,12 +381,12 @@ TEST_F(AdsTest, RewardedCardCountsDownToTheReward) {
 
 TEST_F(AdsTest, InitializeReportsEveryAdapterInNameOrder) {
     settings.adapters.clear();
-    settings.adapters["b.partner"] = {ads::AdapterState::NotReady, "", 0};
-    settings.adapters["a.network"] = {ads::AdapterState::Ready, "", 0};
+    settings.adapters["b.partner"] = {adnet::AdapterState::NotReady, "", 0};
+    settings.adapters["a.network"] = {adnet::AdapterState::Ready, "", 0};
     settings.initializeLatency = 0.5;
     apply();
     std::vector<std::pair<std::string, int>> seen;
-    ads::initialize([&](const ads::AdapterStatusMap& status) {
+    adnet::initialize([&](const adnet::AdapterStatusMap& status) {
         for (const auto& [name, s] : status) {
             seen.emplace_back(name, static_cast<int>(s.initializationState));
         }
@@ -398,29 +398,29 @@ TEST_F(AdsTest, InitializeReportsEveryAdapterInNameOrder) {
 }
 
 TEST_F(AdsTest, InspectorOpensOnlyOnATestDeviceAndListsUnits) {
-    std::vector<std::optional<ads::AdInspectorError>> closed;
-    auto onClosed = [&](std::optional<ads::AdInspectorError> e) { closed.push_back(e); };
-    ads::openAdInspector(onClosed);
+    std::vector<std::optional<adnet::AdInspectorError>> closed;
+    auto onClosed = [&](std::optional<adnet::AdInspectorError> e) { closed.push_back(e); };
+    adnet::openAdInspector(onClosed);
     step();
     ASSERT_EQ(closed.size(), 1u);
     ASSERT_TRUE(closed[0]);
-    EXPECT_FALSE(ads::isAdInspectorOpen());
+    EXPECT_FALSE(adnet::isAdInspectorOpen());
 
-    ads::setRequestConfiguration({{ads::kTestDeviceId}});
-    loadNow<ads::InterstitialAd>(ads::kTestInterstitialUnit);
-    ads::openAdInspector(onClosed);
+    adnet::setRequestConfiguration({{adnet::kTestDeviceId}});
+    loadNow<adnet::InterstitialAd>(adnet::kTestInterstitialUnit);
+    adnet::openAdInspector(onClosed);
     step();
-    EXPECT_TRUE(ads::isAdInspectorOpen());
-    const std::string text = ads::inspectorText();
+    EXPECT_TRUE(adnet::isAdInspectorOpen());
+    const std::string text = adnet::inspectorText();
     EXPECT_NE(text.find("sim-test/interstitial [interstitial] ready; requests 1"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("sim-test/rewarded [rewarded] not requested"), std::string::npos);
-    EXPECT_TRUE(ads::handlePointerDown(540, 960));
-    const platform::Vec2 c = ads::closeButtonRect()->center();
-    EXPECT_TRUE(ads::handleClick(c.x, c.y));
+    EXPECT_TRUE(adnet::handlePointerDown(540, 960));
+    const platform::Vec2 c = adnet::closeButtonRect()->center();
+    EXPECT_TRUE(adnet::handleClick(c.x, c.y));
     step();
-    EXPECT_FALSE(ads::isAdInspectorOpen());
+    EXPECT_FALSE(adnet::isAdInspectorOpen());
     ASSERT_EQ(closed.size(), 2u);
     EXPECT_FALSE(closed[1]);
 }

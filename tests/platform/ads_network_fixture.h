@@ -6,26 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/mobile_ads.h"
+#include "platform/services/adnet/mobile_ads.h"
 
 class AdNetworkTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::ads::resetForTesting();
-        settings = platform::ads::instantSettings();
-        platform::ads::setSettings(settings);
-        platform::ads::setRaiseAdEventsOnMainThread(true);
+        platform::adnet::resetForTesting();
+        settings = platform::adnet::instantSettings();
+        platform::adnet::setSettings(settings);
+        platform::adnet::setRaiseAdEventsOnMainThread(true);
     }
-    void TearDown() override { platform::ads::resetForTesting(); }
+    void TearDown() override { platform::adnet::resetForTesting(); }
 
-    void apply() { platform::ads::setSettings(settings); }
+    void apply() { platform::adnet::setSettings(settings); }
     // One frame `dt` seconds after the last.
     void step(double dt = 0) {
         clock += dt;
-        platform::ads::pumpMainThread(clock);
+        platform::adnet::pumpMainThread(clock);
     }
 
-    platform::ads::AdSettings settings;
+    platform::adnet::AdSettings settings;
     double clock = 0;
     std::vector<std::string> events;
 };

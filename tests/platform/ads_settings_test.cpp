@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ads/mobile_ads.h"
-#include "platform/log.h"
+#include "platform/services/adnet/mobile_ads.h"
+#include "platform/system/log.h"
 
-namespace ads = platform::ads;
+namespace adnet = platform::adnet;
 namespace fs = std::filesystem;
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 class AdSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ads::resetForTesting();
+        adnet::resetForTesting();
         platform::log::setEchoToStderr(false);
         platform::log::clear();
         dir = fs::temp_directory_path() /
@@ -26,7 +26,7 @@ class AdSettingsTest : public ::testing::Test {
     }
     void TearDown() override {
         fs::remove_all(dir);
-        ads::resetForTesting();
+        adnet::resetForTesting();
     }
     fs::path write(const std::string& text) {
         const fs::path path = dir / "ads.json";
@@ -37,13 +37,13 @@ class AdSettingsTest : public ::testing::Test {
 };
 
 TEST_F(AdSettingsTest, ShippedFileMatchesTheBuiltInDefaults) {
-    ASSERT_TRUE(ads::loadSettings(fs::path(SHAADI_ASSETS) / "ads.json"));
-    EXPECT_EQ(ads::currentSettings(), ads::defaultSettings());
+    ASSERT_TRUE(adnet::loadSettings(fs::path(SHAADI_ASSETS) / "ads.json"));
+    EXPECT_EQ(adnet::currentSettings(), adnet::defaultSettings());
     EXPECT_EQ(platform::log::lineCount(), 0u);
 }
 
 TEST_F(AdSettingsTest, PartialFileKeepsDefaultsForWhatItLeavesOut) {
-    const auto result = ads::parseSettings(R"({
+    const auto result = adnet::parseSettings(R"({
         "seed": 42,
         "formats": {"rewarded": {"fillRate": 0.25, "latency": [1, 2],
                                  "reward": {"type": "gems", "amount": 3}, "watchSeconds": 8}},
@@ -51,8 +51,8 @@ TEST_F(AdSettingsTest, PartialFileKeepsDefaultsForWhatItLeavesOut) {
         "units": {"shaadi/prod/rewarded": "rewarded"}
     })");
     ASSERT_TRUE(result.settings) << result.error;
-    const ads::AdSettings& s = *result.settings;
-    const ads::FormatSettings& rewarded = s.format(ads::AdFormat::Rewarded);
+    const adnet::AdSettings& s = *result.settings;
+    const adnet::FormatSettings& rewarded = s.format(adnet::AdFormat::Rewarded);
     EXPECT_EQ(s.seed, 42u);
     EXPECT_DOUBLE_EQ(rewarded.fillRate, 0.25);
     EXPECT_DOUBLE_EQ(rewarded.latencyMin, 1);
@@ -63,9 +63,9 @@ TEST_F(AdSettingsTest, PartialFileKeepsDefaultsForWhatItLeavesOut) {
     EXPECT_DOUBLE_EQ(rewarded.watchSeconds, 8);
     EXPECT_TRUE(s.faults.rewardTwice);
     EXPECT_FALSE(s.faults.rewardNever);
-    EXPECT_EQ(s.units.at("shaadi/prod/rewarded"), ads::AdFormat::Rewarded);
-    EXPECT_EQ(s.format(ads::AdFormat::Banner),
-              ads::defaultSettings().format(ads::AdFormat::Banner));
+    EXPECT_EQ(s.units.at("shaadi/prod/rewarded"), adnet::AdFormat::Rewarded);
+    EXPECT_EQ(s.format(adnet::AdFormat::Banner),
+              adnet::defaultSettings().format(adnet::AdFormat::Banner));
 }
 
 TEST_F(AdSettingsTest, BadValuesAreNamedByTheirPointer) {
@@ -93,7 +93,7 @@ TEST_F(AdSettingsTest, BadValuesAreNamedByTheirPointer) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
-        const auto result = ads::parseSettings(text);
+        const auto result = adnet::parseSettings(text);
         EXPECT_FALSE(result.settings);
         EXPECT_NE(result.error.find(expected), std::string::npos) << result.error;
     }
@@ -103,12 +103,12 @@ TEST_F(AdSettingsTest, BrokenOrMissingFileLogsOneLineAndFallsBackToDefaults) {
     for (const fs::path& path :
          {write(R"({"formats": {"banner": {"fillRate": 2}}})"), dir / "missing.json"}) {
         SCOPED_TRACE(path.string());
-        ads::AdSettings odd = ads::defaultSettings();
+        adnet::AdSettings odd = adnet::defaultSettings();
         odd.seed = 99;
-        ads::setSettings(odd);
+        adnet::setSettings(odd);
         platform::log::clear();
-        EXPECT_FALSE(ads::loadSettings(path));
-        EXPECT_EQ(ads::currentSettings(), ads::defaultSettings());
+        EXPECT_FALSE(adnet::loadSettings(path));
+        EXPECT_EQ(adnet::currentSettings(), adnet::defaultSettings());
         const auto lines = platform::log::lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].level, platform::LogLevel::Error);

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/analytics/analytics.h"
-#include "platform/analytics/crash_reporter.h"
-#include "platform/log.h"
+#include "platform/services/analytics/analytics.h"
+#include "platform/services/analytics/crash_reporter.h"
+#include "platform/system/log.h"
 
 namespace analytics = platform::analytics;
 namespace fs = std::filesystem;

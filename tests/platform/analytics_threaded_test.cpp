@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/analytics/analytics.h"
+#include "platform/services/analytics/analytics.h"
 
 namespace analytics = platform::analytics;
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/browser.h"
-#include "platform/log.h"
-#include "platform/reachability.h"
+#include "platform/system/browser.h"
+#include "platform/system/log.h"
+#include "platform/system/reachability.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 // Headless drawing of a fixture scene: world sprites, widgets, text, fills, clipping,
 // particles, the pressed tint and the ad overlay, checked on the saved screenshot.
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,14 +12,14 @@
 #include <set>
 #include <sstream>
 
-#include "platform/ads/mobile_ads.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render/frame_renderer.h"
-#include "platform/render/viewport.h"
-#include "platform/scene_loader.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_widgets.h"
+#include "platform/services/adnet/mobile_ads.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/display/frame_renderer.h"
+#include "platform/display/viewport.h"
+#include "platform/data/scene_loader.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/widgets.h"
 
 namespace platform {
 namespace {
@@ -100,14 +100,14 @@ std::string readText(const fs::path& file) {
 class DisplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ads::resetForTesting();
+        adnet::resetForTesting();
         log::clear();
         std::string pattern = (fs::temp_directory_path() / "render-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
-        ads::resetForTesting();
+        adnet::resetForTesting();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -133,7 +133,7 @@ class DisplayTest : public ::testing::Test {
     }
 
     Rect pixelsOf(const std::string& path) {
-        GameObject* o = engine_->findPath(path);
+        SceneObject* o = engine_->findPath(path);
         EXPECT_NE(o, nullptr) << path;
         return display_->frameRenderer().viewport().pixelRectFromCanvas(canvasRectOf(*o));
     }
@@ -224,11 +224,11 @@ TEST_F(DisplayTest, ThePressedButtonIsTinted) {
 
 TEST_F(DisplayTest, TheAdOverlayCoversTheSceneAndTakesThePointer) {
     start();
-    ads::RequestConfiguration config;
-    config.testDeviceIds.push_back(ads::kTestDeviceId);
-    ads::setRequestConfiguration(config);
-    ads::openAdInspector(nullptr);
-    ASSERT_TRUE(ads::isAdInspectorOpen());
+    adnet::RequestConfiguration config;
+    config.testDeviceIds.push_back(adnet::kTestDeviceId);
+    adnet::setRequestConfiguration(config);
+    adnet::openAdInspector(nullptr);
+    ASSERT_TRUE(adnet::isAdInspectorOpen());
     engine_->step(0.1);
     const Picture picture = shoot("overlay.png");
     // The inspector's dark backdrop lies over everything, the scene faint beneath it.
@@ -241,11 +241,11 @@ TEST_F(DisplayTest, TheAdOverlayCoversTheSceneAndTakesThePointer) {
     engine_->step(0.1);
     EXPECT_EQ(engine_->input().pressedButton(), nullptr);
     engine_->input().queue({PointerEvent::Kind::Up, gem});
-    const Vec2 close = ads::closeButtonRect()->center();
+    const Vec2 close = adnet::closeButtonRect()->center();
     engine_->input().queue({PointerEvent::Kind::Down, close});
     engine_->input().queue({PointerEvent::Kind::Up, close});
     engine_->step(0.1);
-    EXPECT_FALSE(ads::isAdInspectorOpen());
+    EXPECT_FALSE(adnet::isAdInspectorOpen());
 }
 
 TEST_F(DisplayTest, AMissingSpriteFileIsReportedOnceAndDrawsNothing) {
@@ -300,7 +300,7 @@ TEST_F(DisplayTest, EachSpriteSizeIsRasterisedOnce) {
     display_->render(*engine_);
     EXPECT_EQ(cache.rasterisations(), first);
     // A new size is a new rasterisation; going back to the old one is not.
-    GameObject* stage = engine_->findPath("Stage");
+    SceneObject* stage = engine_->findPath("Stage");
     stage->setLocalScale({3, 3, 1});
     display_->render(*engine_);
     EXPECT_EQ(cache.rasterisations(), first + 1);

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/field_reader.h"
-#include "platform/log.h"
-#include "platform/ui_widgets.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/engine.h"
+#include "platform/data/field_reader.h"
+#include "platform/system/log.h"
+#include "platform/ui/widgets.h"
 
 namespace testing_support {
 
@@ -28,7 +28,7 @@ class Probe : public platform::Component {
     }
     void awake() override {
         journal().push_back(label + ".awake");
-        if (keep) engine().keepAlive(gameObject());
+        if (keep) engine().keepAlive(sceneObject());
     }
     void onEnable() override { journal().push_back(label + ".enable"); }
     void start() override { journal().push_back(label + ".start"); }
@@ -37,7 +37,7 @@ class Probe : public platform::Component {
     void onDestroy() override { journal().push_back(label + ".destroy"); }
     void Tap(int value) {
         taps.push_back(value);
-        GameObject* selected = engine().input().currentSelection();
+        SceneObject* selected = engine().input().currentSelection();
         lastSelection = selected ? selected->name() : "";
     }
     void Ping() { journal().push_back(label + ".ping"); }
@@ -45,13 +45,13 @@ class Probe : public platform::Component {
 
     std::string label = "probe";
     bool keep = false;
-    platform::Handle<platform::GameObject> target;
+    platform::Handle<platform::SceneObject> target;
     int updates = 0;
     std::vector<int> taps;
     std::string lastSelection;
 
   private:
-    using GameObject = platform::GameObject;
+    using SceneObject = platform::SceneObject;
 };
 
 inline void registerProbe() {

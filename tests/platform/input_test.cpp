@@ -1,5 +1,5 @@
 #include "engine_fixture.h"
-#include "platform/ui_layout.h"
+#include "platform/ui/layout.h"
 
 using namespace platform;
 using testing_support::Probe;

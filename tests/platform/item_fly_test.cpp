@@ -1,7 +1,7 @@
-#include "platform/item_fly.h"
+#include "platform/sprites/item_fly.h"
 #include "engine_fixture.h"
-#include "platform/scene_loader.h"
-#include "platform/ui_layout.h"
+#include "platform/data/scene_loader.h"
+#include "platform/ui/layout.h"
 
 using namespace platform;
 
@@ -28,7 +28,7 @@ TEST_F(ItemFlyTest, CoinsFlyToTheConfiguredBarAndTheCallbackRunsOnArrival) {
     int arrived = 0;
     ItemFlyEffect::instance->getItem("coin", 250, {0, 0, 0}, nullptr, ItemFlyType::ExplosionFirst,
                                      [&] { ++arrived; });
-    GameObject* fly = engine.findPath("Canvas/Fly");
+    SceneObject* fly = engine.findPath("Canvas/Fly");
     EXPECT_EQ(fly->childCount(), static_cast<size_t>(ItemFlyEffect::kMaxSprites))
         << "a big count still flies 20";
     const Vec2 start = canvasRectOf(*fly->child(0)).center();

@@ -1,5 +1,5 @@
 #include "engine_fixture.h"
-#include "platform/game_object.h"
+#include "platform/scene/scene_object.h"
 
 using namespace platform;
 using testing_support::journal;
@@ -22,9 +22,9 @@ TEST_F(LifecycleTest, SceneLoadAwakesEveryActiveObjectBeforeAnyStart) {
 
 TEST_F(LifecycleTest, ComponentOnInactiveObjectAwakesWhenFirstActivated) {
     Engine engine(fixtureConfig());
-    GameObject* parent = engine.createObject("Parent");
+    SceneObject* parent = engine.createObject("Parent");
     parent->setActive(false);
-    GameObject* child = engine.createObject("Child", parent);
+    SceneObject* child = engine.createObject("Child", parent);
     auto* probe = child->addComponent<Probe>();
     EXPECT_TRUE(journal().empty());
     parent->setActive(true);
@@ -42,16 +42,16 @@ TEST_F(LifecycleTest, FindSeesOnlyActiveObjectsAndPathsSeeAll) {
     ASSERT_TRUE(engine.loadSceneNow(0));
     EXPECT_EQ(engine.find("Deep"), nullptr);
     ASSERT_NE(engine.findPath("Hidden/Deep"), nullptr);
-    EXPECT_FALSE(engine.findPath("Hidden/Deep")->activeInHierarchy());
+    EXPECT_FALSE(engine.findPath("Hidden/Deep")->hierarchyActive());
     engine.findPath("Hidden")->setActive(true);
     EXPECT_EQ(engine.find("Deep"), engine.findPath("Hidden/Deep"));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesSeeIt) {
     Engine engine(fixtureConfig());
-    GameObject* o = engine.createObject("Doomed");
+    SceneObject* o = engine.createObject("Doomed");
     auto* probe = o->addComponent<Probe>();
-    Handle<GameObject> handle(o);
+    Handle<SceneObject> handle(o);
     Handle<Probe> probeHandle(probe);
     engine.step(0.1);
     engine.destroy(o);
@@ -66,10 +66,10 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesSeeIt) {
 
 TEST_F(LifecycleTest, WorldPositionAndScaleDeriveThroughParents) {
     Engine engine(fixtureConfig());
-    GameObject* parent = engine.createObject("P");
+    SceneObject* parent = engine.createObject("P");
     parent->setLocalPosition({1, 2, 0});
     parent->setLocalScale({2, 2, 1});
-    GameObject* child = engine.createObject("C", parent);
+    SceneObject* child = engine.createObject("C", parent);
     child->setLocalPosition({1, 1, 0});
     EXPECT_EQ(child->worldPosition(), (Vec3{3, 4, 0}));
     EXPECT_EQ(child->worldScale(), (Vec3{2, 2, 1}));

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/preference_store.h"
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/preference_store.h"
+#include "platform/system/preference_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,7 +13,7 @@
 #include <regex>
 #include <stdexcept>
 
-#include "platform/log.h"
+#include "platform/system/log.h"
 
 namespace platform {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/render/particles.h"
-#include "platform/render/shapes.h"
-#include "platform/render/viewport.h"
+#include "platform/display/particle_painter.h"
+#include "platform/display/shapes.h"
+#include "platform/display/viewport.h"
 
 namespace platform::render {
 namespace {

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/ads/mobile_ads.h"
-#include "platform/display.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_widgets.h"
+#include "platform/services/adnet/mobile_ads.h"
+#include "platform/display/display.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/data/scene_loader.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/widgets.h"
 
 namespace platform {
 namespace {
@@ -28,7 +28,7 @@ class WindowTest : public ::testing::Test {
         // Never a real window: a real pointer's motion would join the events under test.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ads::resetForTesting();
+        adnet::resetForTesting();
         engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = kFixture});
         std::ifstream in(kFixture / "scene.json");
         std::stringstream text;
@@ -74,7 +74,7 @@ TEST_F(WindowTest, ClicksLandOnCanvasWidgetsThroughTheLetterbox) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         open(c.w, c.h);
         auto* button = engine_->findPath("UI/Panel/Gem")->getComponent<Button>();
-        const Vec2 gem = canvasRectOf(*button->gameObject()).center();
+        const Vec2 gem = canvasRectOf(*button->sceneObject()).center();
         const Vec2 at = windowPoint(gem, c.picture);
         const Vec2 canvas = display_->canvasFromWindow(at);
         const float windowPixel = kCanvasHeight / c.picture.h;
@@ -90,7 +90,7 @@ TEST_F(WindowTest, ClicksLandOnCanvasWidgetsThroughTheLetterbox) {
         ASSERT_TRUE(display_->pollEvents(*engine_));
         engine_->step(1 / 60.0);
         EXPECT_EQ(engine_->input().pressedButton(), nullptr);
-        EXPECT_EQ(engine_->input().currentSelection(), button->gameObject());
+        EXPECT_EQ(engine_->input().currentSelection(), button->sceneObject());
         engine_->input().setCurrentSelection(nullptr);
 
         // The window's frame is kept for a screenshot at the window's size.

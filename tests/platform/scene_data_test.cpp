@@ -1,6 +1,6 @@
 #include "engine_fixture.h"
-#include "platform/scene_loader.h"
-#include "platform/ui_layout.h"
+#include "platform/data/scene_loader.h"
+#include "platform/ui/layout.h"
 
 using namespace platform;
 
@@ -56,7 +56,7 @@ TEST_F(SceneDataTest, TemplatesRepeatWithNumberedNamesAndSteps) {
                        "objects": [{"name": "Row", "children": [
                          {"template": "Slot", "name": "Slot {i}", "repeat": 3, "position": [1, 0], "step": [2, 0]}]}]})"),
               "");
-    GameObject* row = engine.findPath("Row");
+    SceneObject* row = engine.findPath("Row");
     ASSERT_EQ(row->childCount(), 3u);
     EXPECT_EQ(row->child(2)->name(), "Slot 2");
     EXPECT_EQ(row->child(2)->localPosition(), (Vec3{5, 0, 0}));
@@ -65,7 +65,7 @@ TEST_F(SceneDataTest, TemplatesRepeatWithNumberedNamesAndSteps) {
 
 TEST_F(SceneDataTest, LayoutGroupLinesUpActiveChildrenAndFitsItsContent) {
     ASSERT_TRUE(engine.loadSceneNow(0));
-    GameObject* row = engine.findPath("Canvas/Row");
+    SceneObject* row = engine.findPath("Canvas/Row");
     const Rect first = canvasRectOf(*row->child(0));
     const Rect second = canvasRectOf(*row->child(1));
     EXPECT_FLOAT_EQ(second.x - first.x, 210);

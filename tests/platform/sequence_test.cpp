@@ -1,4 +1,4 @@
-#include "platform/sequence.h"
+#include "platform/scene/sequence.h"
 #include "engine_fixture.h"
 
 using namespace platform;
@@ -24,7 +24,7 @@ Sequence frames(std::vector<uint64_t>* at, Engine* engine) {
 class SequenceTest : public testing_support::EngineTest {
   protected:
     Engine engine{fixtureConfig()};
-    GameObject* object = engine.createObject("Owner");
+    SceneObject* object = engine.createObject("Owner");
     Probe* owner = object->addComponent<Probe>();
 };
 
@@ -55,7 +55,7 @@ TEST_F(SequenceTest, NextFrameResumesOnEachFollowingFrame) {
 
 TEST_F(SequenceTest, StopByHandleOwnerDestructionAndDeactivationEndSequences) {
     std::vector<double> at;
-    SequenceHandle h = owner->startSequence(record(&at, &engine, 0.1, 100));
+    SequenceId h = owner->startSequence(record(&at, &engine, 0.1, 100));
     steps(engine, 2, 0.1);
     owner->stopSequence(h);
     steps(engine, 5, 0.1);

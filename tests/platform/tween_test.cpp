@@ -1,4 +1,4 @@
-#include "platform/tween.h"
+#include "platform/scene/tween.h"
 #include "engine_fixture.h"
 
 using namespace platform;
@@ -6,7 +6,7 @@ using namespace platform;
 class TweenTest : public testing_support::EngineTest {
   protected:
     Engine engine{fixtureConfig()};
-    GameObject* object = engine.createObject("Moved");
+    SceneObject* object = engine.createObject("Moved");
 };
 
 TEST(EasingTest, CurvesStartAtZeroEndAtOneAndHaveTheirShape) {

@@ -134,10 +134,10 @@ def item_slot():
                 {"name": "Shine", "rect": rect(size=(150, 150)), "position": [0, 0, 0]},
                 {"name": "AdLock", "active": False, "rect": rect((1, 1), (80, 80)),
                  "position": [-36, -36, 0],
-                 "components": [image("sprites/dressup/ui/badge_ad.svg", raycastTarget=False)]},
+                 "components": [image("sprites/dressup/ui/badge_ad.svg", clickTarget=False)]},
                 {"name": "CoinLock", "active": False, "rect": rect((0.5, 0), (150, 60)),
                  "position": [0, 34, 0],
-                 "components": [image("sprites/dressup/ui/badge_coin.svg", raycastTarget=False)],
+                 "components": [image("sprites/dressup/ui/badge_coin.svg", clickTarget=False)],
                  "children": [label("Price", "0", 36, "#FFF6E9", rect((0, 0.5), (88, 56), (0, 0.5)),
                                     (52, 0))]}]}
 
@@ -150,7 +150,7 @@ def popup(name, title, buy_label, buy_op, with_price):
     # The lock popups leave the category bar and the item strip usable: trying on another item
     # or opening another category is how a player walks away from a locked item.
     return {"name": name, "active": False, "rect": rect(stretch=True),
-            "components": [image(color="#1E0A1260", raycastTarget=False)],
+            "components": [image(color="#1E0A1260", clickTarget=False)],
             "children": [
                 {"name": "Panel", "rect": rect(size=(800, 600)), "position": [0, 40, 0],
                  "components": [image("sprites/ui/panel_small.svg")]},
@@ -235,7 +235,7 @@ def build():
                                    button("DressPanel_Creation", c["index"])],
                     "children": [{"name": "Icon", "rect": rect(size=(100, 100)),
                                   "components": [image(f"sprites/dressup/ui/cat_icon_{c['name']}.svg",
-                                                       raycastTarget=False)]}]}
+                                                       clickTarget=False)]}]}
                    for c in cats]
     ui = fragment("sound_manager.json")
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -255,7 +255,7 @@ def build():
                      # Opening a category enables the image of the panel's parent; here it is
                      # a clear pane that takes no clicks, so the strip looks the same either way.
                      {"name": "ItemScroll", "rect": rect(stretch=True),
-                      "components": [image(color="#00000000", raycastTarget=False, enabled=False),
+                      "components": [image(color="#00000000", clickTarget=False, enabled=False),
                                      {"type": "ScrollView", "content": "./DpanelArray",
                                       "vertical": False}],
                       # The panel and its container both fit the shown slots, so the strip scrolls
@@ -358,10 +358,10 @@ def build():
 def fragment_template_coinbar():
     # Below the strip the top banner keeps for itself once the menu has asked for it.
     return {"rect": {"anchor": [1, 1], "pivot": [1, 1], "size": [340, 110]}, "position": [-30, -175, 0],
-            "components": [image("sprites/ui/coin_bar_frame.svg", raycastTarget=False)],
+            "components": [image("sprites/ui/coin_bar_frame.svg", clickTarget=False)],
             "children": [label("Amount", "0", 54, "#FFF6E9", rect((0, 0.5), (210, 80), (0, 0.5)), (106, 0)),
                          {"name": "Coin", "rect": rect((0, 0.5), (90, 90)), "position": [52, 3, 0],
-                          "components": [image("sprites/ui/coin_icon.svg", raycastTarget=False)]}]}
+                          "components": [image("sprites/ui/coin_icon.svg", clickTarget=False)]}]}
 
 
 def reward_popup():

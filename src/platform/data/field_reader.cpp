@@ -1,0 +1,261 @@
+#include "platform/data/field_reader.h"
+
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+using nlohmann::json;
+
+FieldReader::FieldReader(const json& fields, std::string pointer, SceneBuildContext& context,
+                         SceneObject* owner)
+    : fields_(fields), pointer_(std::move(pointer)), context_(context), owner_(owner) {}
+
+std::string FieldReader::pointerOf(std::string_view key) const {
+    // JSON pointer escaping: '~' as "~0" and '/' as "~1".
+    std::string escaped;
+    for (char c : key) {
+        if (c == '~')
+            escaped += "~0";
+        else if (c == '/')
+            escaped += "~1";
+        else
+            escaped += c;
+    }
+    return pointer_ + "/" + escaped;
+}
+
+void FieldReader::fail(const std::string& pointer, const std::string& message) const {
+    throw SceneDataError(pointer, message);
+}
+
+const json* FieldReader::take(std::string_view key) {
+    auto it = fields_.find(key);
+    if (it == fields_.end()) return nullptr;
+    consumed_.insert(std::string(key));
+    return &*it;
+}
+
+void FieldReader::finish() {
+    for (auto it = fields_.begin(); it != fields_.end(); ++it) {
+        if (it.key() == "type") continue;
+        if (!consumed_.contains(it.key()))
+            fail(pointerOf(it.key()), "unknown field '" + it.key() + "'");
+    }
+}
+
+float FieldReader::number(const json& v, const std::string& ptr) const {
+    if (!v.is_number()) fail(ptr, "expected a number");
+    return v.get<float>();
+}
+
+bool FieldReader::read(std::string_view key, int& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    if (!v->is_number_integer()) fail(pointerOf(key), "expected an integer");
+    const auto wide = v->get<long long>();
+    if (wide < INT32_MIN || wide > INT32_MAX) fail(pointerOf(key), "integer out of range");
+    out = static_cast<int>(wide);
+    return true;
+}
+
+bool FieldReader::read(std::string_view key, float& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    out = number(*v, pointerOf(key));
+    return true;
+}
+
+bool FieldReader::read(std::string_view key, double& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    if (!v->is_number()) fail(pointerOf(key), "expected a number");
+    out = v->get<double>();
+    return true;
+}
+
+bool FieldReader::read(std::string_view key, bool& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    if (!v->is_boolean()) fail(pointerOf(key), "expected true or false");
+    out = v->get<bool>();
+    return true;
+}
+
+bool FieldReader::read(std::string_view key, std::string& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    if (!v->is_string()) fail(pointerOf(key), "expected a string");
+    out = v->get<std::string>();
+    return true;
+}
+
+bool FieldReader::read(std::string_view key, Vec2& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    const std::string ptr = pointerOf(key);
+    if (!v->is_array() || v->size() != 2) fail(ptr, "expected [x, y]");
+    out = {number((*v)[0], ptr + "/0"), number((*v)[1], ptr + "/1")};
+    return true;
+}
+
+bool FieldReader::read(std::string_view key, Vec3& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    const std::string ptr = pointerOf(key);
+    if (!v->is_array() || v->size() < 2 || v->size() > 3) fail(ptr, "expected [x, y, z]");
+    out = {number((*v)[0], ptr + "/0"), number((*v)[1], ptr + "/1"),
+           v->size() == 3 ? number((*v)[2], ptr + "/2") : 0.0f};
+    return true;
+}
+
+bool FieldReader::read(std::string_view key, Color& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    const std::string ptr = pointerOf(key);
+    if (v->is_string()) {
+        // "#RRGGBB" or "#RRGGBBAA"
+        const std::string s = v->get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            fail(ptr, "expected a colour like \"#A4243B\"");
+        auto hex = [&](size_t at) {
+            try {
+                return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f;
+            } catch (...) {
+                fail(ptr, "expected a colour like \"#A4243B\"");
+            }
+        };
+        out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+        return true;
+    }
+    if (!v->is_array() || v->size() < 3 || v->size() > 4)
+        fail(ptr, "expected [r, g, b, a] or \"#RRGGBB\"");
+    out = {number((*v)[0], ptr + "/0"), number((*v)[1], ptr + "/1"), number((*v)[2], ptr + "/2"),
+           v->size() == 4 ? number((*v)[3], ptr + "/3") : 1.0f};
+    return true;
+}
+
+// An asset path (or null) resolved through `load`, which says why when it finds nothing.
+template <typename Asset, typename Load>
+static const Asset* resolveAsset(const FieldReader& reader, const json& v, const std::string& ptr,
+                                 const char* expected, Load load) {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) reader.fail(ptr, expected);
+    std::string error;
+    const Asset* asset = load(v.get<std::string>(), &error);
+    if (!asset) reader.fail(ptr, error);
+    return asset;
+}
+
+const Sprite* FieldReader::sprite(const json& v, const std::string& ptr) const {
+    return resolveAsset<Sprite>(*this, v, ptr, "expected a sprite path",
+                                [this](const std::string& path, std::string* error) {
+                                    return context_.assets->sprite(path, error);
+                                });
+}
+
+const AudioClip* FieldReader::clip(const json& v, const std::string& ptr) const {
+    return resolveAsset<AudioClip>(*this, v, ptr, "expected a sound clip path",
+                                   [this](const std::string& path, std::string* error) {
+                                       return context_.assets->clip(path, error);
+                                   });
+}
+
+bool FieldReader::read(std::string_view key, const Sprite*& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    out = sprite(*v, pointerOf(key));
+    return true;
+}
+
+bool FieldReader::read(std::string_view key, const AudioClip*& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    out = clip(*v, pointerOf(key));
+    return true;
+}
+
+template <typename T, typename Each>
+static bool readArray(FieldReader& reader, const json* v, const std::string& ptr,
+                      std::vector<T>& out, Each each) {
+    if (!v) return false;
+    if (!v->is_array()) reader.fail(ptr, "expected an array");
+    out.clear();
+    for (size_t i = 0; i < v->size(); ++i)
+        out.push_back(each((*v)[i], ptr + "/" + std::to_string(i)));
+    return true;
+}
+
+bool FieldReader::read(std::string_view key, std::vector<int>& out) {
+    return readArray(*this, take(key), pointerOf(key), out,
+                     [this](const json& e, const std::string& p) {
+                         if (!e.is_number_integer()) fail(p, "expected an integer");
+                         return e.get<int>();
+                     });
+}
+
+bool FieldReader::read(std::string_view key, std::vector<float>& out) {
+    return readArray(*this, take(key), pointerOf(key), out,
+                     [this](const json& e, const std::string& p) { return number(e, p); });
+}
+
+bool FieldReader::read(std::string_view key, std::vector<std::string>& out) {
+    return readArray(*this, take(key), pointerOf(key), out,
+                     [this](const json& e, const std::string& p) {
+                         if (!e.is_string()) fail(p, "expected a string");
+                         return e.get<std::string>();
+                     });
+}
+
+bool FieldReader::read(std::string_view key, std::vector<const Sprite*>& out) {
+    return readArray(*this, take(key), pointerOf(key), out,
+                     [this](const json& e, const std::string& p) { return sprite(e, p); });
+}
+
+bool FieldReader::read(std::string_view key, std::vector<const AudioClip*>& out) {
+    return readArray(*this, take(key), pointerOf(key), out,
+                     [this](const json& e, const std::string& p) { return clip(e, p); });
+}
+
+void FieldReader::deferReference(const json& value, const std::string& pointer, Resolve resolve) {
+    if (value.is_null()) return;
+    if (!value.is_string()) fail(pointer, "expected an object path");
+    std::string path = value.get<std::string>();
+    SceneObject* from = owner_;
+    SceneBuildContext& context = context_;
+    context_.deferred.push_back([&context, from, path, pointer, resolve] {
+        SceneObject* target = context.findPath(from, path);
+        if (!target) throw SceneDataError(pointer, "no object at path '" + path + "'");
+        resolve(target, pointer);
+    });
+}
+
+bool FieldReader::readReference(std::string_view key, Resolve resolve) {
+    const json* v = take(key);
+    if (!v) return false;
+    deferReference(*v, pointerOf(key), std::move(resolve));
+    return true;
+}
+
+bool FieldReader::read(std::string_view key, Handle<SceneObject>& out) {
+    return readReference(
+        key, [&out](SceneObject* object, const std::string&) { out = Handle<SceneObject>(object); });
+}
+
+bool FieldReader::read(std::string_view key, std::vector<Handle<SceneObject>>& out) {
+    const json* v = take(key);
+    if (!v) return false;
+    if (!v->is_array()) fail(pointerOf(key), "expected an array of object paths");
+    out.assign(v->size(), Handle<SceneObject>());
+    for (size_t i = 0; i < v->size(); ++i) {
+        deferReference((*v)[i], pointerOf(key) + "/" + std::to_string(i),
+                       [&out, i](SceneObject* object, const std::string&) {
+                           out[i] = Handle<SceneObject>(object);
+                       });
+    }
+    return true;
+}
+
+std::string FieldReader::objectPath(SceneObject* object) {
+    return object ? object->path() : "?";
+}
+
+}  // namespace platform

@@ -1,0 +1,275 @@
+#include "platform/data/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/scene/component_registry.h"
+#include "platform/scene/engine.h"
+#include "platform/data/field_reader.h"
+#include "platform/system/log.h"
+#include "platform/ui/layout.h"
+
+namespace platform {
+using nlohmann::json;
+
+namespace {
+
+// Bounds that keep a hostile or mistaken file from exhausting the machine.
+constexpr int kMaxTemplateDepth = 16;
+constexpr int kMaxTreeDepth = 64;
+constexpr int kMaxRepeat = 1000;
+constexpr size_t kMaxObjects = 50000;
+
+class Builder {
+  public:
+    Builder(Engine& engine, const json& doc) : engine_(engine), doc_(doc) {
+        context_.assets = &engine.assets();
+        context_.findPath = [this](SceneObject* from, std::string_view path) {
+            return resolve(from, path);
+        };
+    }
+
+    SceneRoots build() {
+        if (!doc_.is_object()) throw SceneDataError("", "a scene file holds one JSON object");
+        for (auto it = doc_.begin(); it != doc_.end(); ++it) {
+            if (it.key() != "name" && it.key() != "templates" && it.key() != "objects") {
+                throw SceneDataError("/" + it.key(), "unknown key '" + it.key() + "'");
+            }
+        }
+        if (auto t = doc_.find("templates"); t != doc_.end() && !t->is_object()) {
+            throw SceneDataError("/templates", "expected an object of named templates");
+        }
+        auto objects = doc_.find("objects");
+        if (objects == doc_.end() || !objects->is_array()) {
+            throw SceneDataError("/objects", "expected an array of objects");
+        }
+        for (size_t i = 0; i < objects->size(); ++i) {
+            buildInto(nullptr, (*objects)[i], "/objects/" + std::to_string(i), 0);
+        }
+        for (auto& resolveReference : context_.deferred) resolveReference();
+        return std::move(roots_);
+    }
+
+  private:
+    json expand(const json& spec, const std::string& ptr, int depth) {
+        if (!spec.is_object()) throw SceneDataError(ptr, "expected an object");
+        auto t = spec.find("template");
+        if (t == spec.end()) return spec;
+        if (depth > kMaxTemplateDepth)
+            throw SceneDataError(ptr + "/template", "templates nest too deeply");
+        if (!t->is_string()) throw SceneDataError(ptr + "/template", "expected a template name");
+        auto templates = doc_.find("templates");
+        if (templates == doc_.end() || !templates->contains(t->get<std::string>())) {
+            throw SceneDataError(ptr + "/template",
+                                 "unknown template '" + t->get<std::string>() + "'");
+        }
+        json merged = expand((*templates)[t->get<std::string>()],
+                             "/templates/" + t->get<std::string>(), depth + 1);
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            if (it.key() != "template") merged[it.key()] = it.value();
+        }
+        return merged;
+    }
+
+    void buildInto(SceneObject* parent, const json& rawSpec, const std::string& ptr, int depth) {
+        if (depth > kMaxTreeDepth) throw SceneDataError(ptr, "objects nest too deeply");
+        const json spec = expand(rawSpec, ptr, 0);
+        int repeat = 1;
+        if (auto r = spec.find("repeat"); r != spec.end()) {
+            if (!r->is_number_integer() || r->get<long long>() < 0 ||
+                r->get<long long>() > kMaxRepeat) {
+                throw SceneDataError(ptr + "/repeat", "expected a count from 0 to 1000");
+            }
+            repeat = r->get<int>();
+        }
+        for (int i = 0; i < repeat; ++i) buildOne(parent, spec, ptr, depth, i);
+    }
+
+    static std::string instanceName(std::string name, int index) {
+        const std::string token = "{i}";
+        for (size_t at = name.find(token); at != std::string::npos; at = name.find(token)) {
+            name.replace(at, token.size(), std::to_string(index));
+        }
+        return name;
+    }
+
+    void buildOne(SceneObject* parent, const json& spec, const std::string& ptr, int depth,
+                  int index) {
+        if (++objectCount_ > kMaxObjects)
+            throw SceneDataError(ptr, "too many objects in one scene");
+        SceneBuildContext& ctx = context_;
+        // Object-level keys are read like component fields, so unknown keys are caught too.
+        std::string name = "SceneObject";
+        auto owned = std::make_unique<SceneObject>(engine_, name);
+        SceneObject* object = owned.get();
+        if (parent)
+            parent->addChild(std::move(owned));
+        else
+            roots_.push_back(std::move(owned));
+
+        FieldReader keys(spec, ptr, ctx, object);
+        keys.read("name", name);
+        object->setName(instanceName(name, index));
+        bool active = true;
+        keys.read("active", active);
+        if (!active) object->setActive(false);
+        Vec3 position{}, step{}, scale{1, 1, 1};
+        keys.read("position", position);
+        keys.read("step", step);
+        keys.read("scale", scale);
+        object->setLocalPosition(position + step * static_cast<float>(index));
+        object->setLocalScale(scale);
+        int ignoredRepeat = 0;
+        keys.read("repeat", ignoredRepeat);
+
+        if (const json* rect = keys.readRaw("rect")) {
+            if (!rect->is_object()) keys.fail(keys.pointerOf("rect"), "expected an object");
+            auto* rt = object->addComponent<CanvasRect>();
+            FieldReader rectFields(*rect, keys.pointerOf("rect"), ctx, object);
+            rt->readFields(rectFields);
+            rectFields.finish();
+        }
+        if (const json* components = keys.readRaw("components")) {
+            if (!components->is_array())
+                keys.fail(keys.pointerOf("components"), "expected an array");
+            for (size_t c = 0; c < components->size(); ++c) {
+                const std::string cptr = keys.pointerOf("components") + "/" + std::to_string(c);
+                const json& cspec = (*components)[c];
+                if (!cspec.is_object() || !cspec.contains("type") || !cspec["type"].is_string()) {
+                    throw SceneDataError(cptr, "a component needs a \"type\" string");
+                }
+                const std::string typeName = cspec["type"].get<std::string>();
+                const ComponentType* type = ComponentRegistry::instance().find(typeName);
+                if (!type)
+                    throw SceneDataError(cptr + "/type",
+                                         "unknown component type '" + typeName + "'");
+                Component* component = object->attach(type->create());
+                FieldReader fields(cspec, cptr, ctx, object);
+                component->readFields(fields);
+                fields.finish();
+            }
+        }
+        if (const json* children = keys.readRaw("children")) {
+            if (!children->is_array()) keys.fail(keys.pointerOf("children"), "expected an array");
+            for (size_t c = 0; c < children->size(); ++c) {
+                buildInto(object, (*children)[c],
+                          keys.pointerOf("children") + "/" + std::to_string(c), depth + 1);
+            }
+        }
+        keys.finish();
+    }
+
+    // "./a/b" and "../a" are relative to the referring object; other paths start at a root.
+    SceneObject* resolve(SceneObject* from, std::string_view path) const {
+        SceneObject* at = nullptr;
+        std::string_view rest = path;
+        if (rest.starts_with("./") || rest.starts_with("../") || rest == "." || rest == "..") {
+            at = from;
+        }
+        size_t start = 0;
+        bool first = true;
+        while (start <= rest.size()) {
+            const size_t slash = rest.find('/', start);
+            const std::string_view part = rest.substr(
+                start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+            if (!part.empty()) {
+                if (part == ".") {
+                } else if (part == "..") {
+                    at = at ? at->parent() : nullptr;
+                    if (!at) return nullptr;
+                } else if (first && !at) {
+                    for (const auto& r : roots_) {
+                        if (r->name() == part) {
+                            at = r.get();
+                            break;
+                        }
+                    }
+                    if (!at) return nullptr;
+                } else {
+                    SceneObject* next = nullptr;
+                    for (const auto& c : at->children()) {
+                        if (c->name() == part) {
+                            next = c.get();
+                            break;
+                        }
+                    }
+                    if (!next) return nullptr;
+                    at = next;
+                }
+                first = false;
+            }
+            if (slash == std::string_view::npos) break;
+            start = slash + 1;
+        }
+        return at;
+    }
+
+    Engine& engine_;
+    const json& doc_;
+    SceneBuildContext context_;
+    SceneRoots roots_;
+    size_t objectCount_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::string> SceneLoader::sceneFile(int buildIndex, std::string* error) const {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    std::string why;
+    auto table = engine_.assets().resolve("scenes/build.json", &why);
+    if (!table) return fail("scenes/build.json: " + why);
+    std::ifstream in(*table);
+    json doc = json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") ||
+        !doc["scenes"].is_array()) {
+        return fail("scenes/build.json: /scenes: expected an array of scene files");
+    }
+    const json& scenes = doc["scenes"];
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= scenes.size() ||
+        !scenes[buildIndex].is_string()) {
+        return fail("scenes/build.json: /scenes/" + std::to_string(buildIndex) +
+                    ": no scene has build index " + std::to_string(buildIndex));
+    }
+    return "scenes/" + scenes[buildIndex].get<std::string>();
+}
+
+std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
+    std::string error;
+    auto file = sceneFile(buildIndex, &error);
+    std::optional<std::filesystem::path> path;
+    if (file) path = engine_.assets().resolve(*file, &error);
+    if (!path) {
+        lastError_ = error;
+        log::error(error);
+        return std::nullopt;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return buildFromText(text.str(), *file, nullptr);
+}
+
+std::optional<SceneRoots> SceneLoader::buildFromText(const std::string& text,
+                                                     const std::string& label, std::string* error) {
+    std::string line;
+    try {
+        json doc = json::parse(text);
+        Builder builder(engine_, doc);
+        return builder.build();
+    } catch (const SceneDataError& e) {
+        line = label + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " + e.message();
+    } catch (const json::parse_error& e) {
+        line = label + ": /: not valid JSON (byte " + std::to_string(e.byte) + ")";
+    } catch (const std::exception& e) {
+        line = label + ": /: " + e.what();
+    }
+    lastError_ = line;
+    if (error) *error = line;
+    log::error(line);
+    return std::nullopt;
+}
+
+}  // namespace platform

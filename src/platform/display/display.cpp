@@ -1,0 +1,395 @@
+#include "platform/display/display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/services/adnet/ad_overlay.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/input.h"
+#include "platform/system/log.h"
+#include "platform/display/frame_renderer.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kTitle = "Shaadi Stylist";
+// A press that moves further than this (canvas units) is a drag, as in the event system.
+constexpr float kDragThreshold = 24;
+
+std::string sdlError(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
+
+bool hasGpuDevice() {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator("/dev/dri", ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (it->path().filename().string().starts_with("renderD") &&
+            access(it->path().c_str(), R_OK | W_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// OpenGL drawn by the CPU (a machine without a GPU driver) is slower than SDL's own software
+// renderer and costs far more memory and start-up time.
+bool isSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    const std::string s = name;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software", "SWR"}) {
+        if (s.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The pointer state the ad overlay keeps between a press and its release.
+struct AdPointer {
+    bool pressed = false;
+    Vec2 downAt{};
+    bool operator()(const PointerEvent& e) {
+        switch (e.kind) {
+            case PointerEvent::Kind::Down:
+                pressed = adnet::handlePointerDown(e.position.x, e.position.y);
+                downAt = e.position;
+                return pressed;
+            case PointerEvent::Kind::Move:
+                return pressed;
+            case PointerEvent::Kind::Up: {
+                if (!pressed) return false;
+                pressed = false;
+                const Vec2 d = e.position - downAt;
+                if (std::hypot(d.x, d.y) <= kDragThreshold)
+                    adnet::handleClick(e.position.x, e.position.y);
+                return true;
+            }
+            case PointerEvent::Kind::Click:
+                return adnet::handleClick(e.position.x, e.position.y);
+            case PointerEvent::Kind::Wheel:
+                return adnet::handlePointerDown(e.position.x, e.position.y);
+        }
+        return false;
+    }
+};
+
+void installAdPointerRouting(Engine& engine) {
+    engine.input().setInterceptor(AdPointer{});
+}
+
+void Display::routePointerToAds(Engine& engine) {
+    if (!adPointer_) adPointer_ = std::make_shared<AdPointer>();
+    engine.input().setInterceptor(
+        [state = adPointer_](const PointerEvent& e) { return (*state)(e); });
+}
+
+std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::string* error) {
+    std::unique_ptr<Display> display(new Display());
+    std::string why;
+    const bool ok = options.headless ? display->startHeadless(options, &why)
+                                     : display->startWindow(options, &why);
+    if (!ok) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    display->frame_ = std::make_unique<render::FrameRenderer>(display->renderer_);
+    return display;
+}
+
+bool Display::startHeadless(const DisplayOptions& options, std::string* error) {
+    headless_ = true;
+    if (options.width < 1 || options.height < 1) {
+        *error = "Headless display needs a positive size";
+        return false;
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!started) {
+        *error = sdlError("SDL could not start its dummy video driver");
+        return false;
+    }
+    videoStarted_ = true;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        *error = sdlError("Offscreen surface could not be made");
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        *error = sdlError("Software renderer could not be made");
+        return false;
+    }
+    return true;
+}
+
+bool Display::startWindow(const DisplayOptions& options, std::string* error) {
+    // Touch arrives as finger events; synthesised mouse events would double every press.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = sdlError("No display: SDL could not start video");
+        return false;
+    }
+    videoStarted_ = true;
+    // With no display SDL falls back to drivers that show nothing; only take those on request.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        *error =
+            "No display to open the window on (set DISPLAY or WAYLAND_DISPLAY, or run headless)";
+        return false;
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    auto makeWindow = [&] {
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(options.width, 1), std::max(options.height, 1), flags);
+        if (window_) SDL_SetWindowMinimumSize(window_, 90, 160);
+        return window_ != nullptr;
+    };
+    if (!makeWindow()) {
+        *error = sdlError("The window could not be opened");
+        return false;
+    }
+    const char* env = std::getenv("SHAADI_RENDERER");
+    const std::string choice = env ? env : "auto";
+    const bool forced = choice == "accelerated";
+    if (forced || (choice != "software" && hasGpuDevice())) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+        if (renderer_ && !forced && isSoftwareGl(renderer_)) {
+            // Start over: the window was remade for OpenGL.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_DestroyWindow(window_);
+            if (!makeWindow()) {
+                *error = sdlError("The window could not be opened");
+                return false;
+            }
+        }
+    }
+    if (!renderer_) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(
+            window_, -1, SDL_RENDERER_SOFTWARE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    }
+    if (!renderer_) {
+        *error = sdlError("No renderer could draw into the window");
+        return false;
+    }
+    log::info("Display: " + rendererName() + " renderer, " + std::to_string(width()) + "x" +
+              std::to_string(height()));
+    return true;
+}
+
+Display::~Display() {
+    frame_.reset();  // its textures belong to the renderer
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) {
+        SDL_QuitSubSystem(headless_ ? SDL_INIT_VIDEO : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The audio device may still be running; SDL goes only with the last user.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+}
+
+int Display::width() const {
+    int w = 0, h = 0;
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    else if (surface_)
+        w = surface_->w;
+    return w;
+}
+
+int Display::height() const {
+    int w = 0, h = 0;
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    else if (surface_)
+        h = surface_->h;
+    return h;
+}
+
+std::string Display::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+    return info.name;
+}
+
+Vec2 Display::canvasFromWindow(Vec2 p) const {
+    int ow = width(), oh = height();
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // HiDPI: window coordinates are points, the picture is laid out in pixels.
+    const float sx = width() > 0 ? static_cast<float>(ow) / static_cast<float>(width()) : 1;
+    const float sy = height() > 0 ? static_cast<float>(oh) / static_cast<float>(height()) : 1;
+    return render::Viewport::letterbox(ow, oh).canvasFromPixel({p.x * sx, p.y * sy});
+}
+
+bool Display::pollEvents(Engine& engine) {
+    routePointerToAds(engine);
+    if (headless_) return open_;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event, engine);
+    return open_;
+}
+
+void Display::queuePointer(Engine& engine, int kind, Vec2 windowPoint, Vec2 wheel) {
+    engine.input().queue(
+        {static_cast<PointerEvent::Kind>(kind), canvasFromWindow(windowPoint), wheel});
+}
+
+void Display::handle(const SDL_Event& e, Engine& engine) {
+    using Kind = PointerEvent::Kind;
+    auto fingerPoint = [&](const SDL_TouchFingerEvent& f) {
+        return Vec2{f.x * static_cast<float>(width()), f.y * static_cast<float>(height())};
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            open_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE) open_ = false;
+            // Other keys reach the scene by name ("F12" opens the ad test panel).
+            if (e.key.repeat == 0) engine.input().queueKey(SDL_GetKeyName(e.key.keysym.sym));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+            queuePointer(engine,
+                         static_cast<int>(e.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up),
+                         {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            queuePointer(engine, static_cast<int>(Kind::Move),
+                         {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            queuePointer(engine, static_cast<int>(Kind::Wheel),
+                         {static_cast<float>(mx), static_cast<float>(my)},
+                         {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+            break;
+        }
+        case SDL_FINGERDOWN:
+            // One finger drives the pointer; others are ignored until it lifts.
+            if (activeFinger_ >= 0) break;
+            activeFinger_ = static_cast<long long>(e.tfinger.fingerId);
+            queuePointer(engine, static_cast<int>(Kind::Down), fingerPoint(e.tfinger));
+            break;
+        case SDL_FINGERMOTION:
+            if (static_cast<long long>(e.tfinger.fingerId) != activeFinger_) break;
+            queuePointer(engine, static_cast<int>(Kind::Move), fingerPoint(e.tfinger));
+            break;
+        case SDL_FINGERUP:
+            if (static_cast<long long>(e.tfinger.fingerId) != activeFinger_) break;
+            activeFinger_ = -1;
+            queuePointer(engine, static_cast<int>(Kind::Up), fingerPoint(e.tfinger));
+            break;
+        default:
+            break;
+    }
+}
+
+bool Display::ensureTarget(int w, int h) {
+    if (target_ && targetWidth_ == w && targetHeight_ == h) return true;
+    if (target_) SDL_DestroyTexture(target_);
+    target_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    targetWidth_ = target_ ? w : 0;
+    targetHeight_ = target_ ? h : 0;
+    return target_ != nullptr;
+}
+
+void Display::render(Engine& engine) {
+    routePointerToAds(engine);
+    ++frames_;
+    if (headless_) {
+        frame_->draw(engine, surface_->w, surface_->h);
+        return;
+    }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // The frame goes to a texture first so that a screenshot can read it after presenting.
+    const bool kept = ensureTarget(ow, oh) && SDL_SetRenderTarget(renderer_, target_) == 0;
+    frame_->draw(engine, ow, oh);
+    if (kept) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool Display::saveScreenshot(const fs::path& file, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = why;
+        log::error(why);
+        return false;
+    };
+    if (frames_ == 0) return fail("Screenshot " + file.string() + ": no frame was rendered yet");
+    SDL_Surface* shot = nullptr;
+    bool owned = false;
+    if (headless_) {
+        shot = surface_;
+    } else {
+        if (!target_) return fail("Screenshot " + file.string() + ": the frame was not kept");
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, targetWidth_, targetHeight_, 32,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        if (!pixels) return fail(sdlError("Screenshot " + file.string()));
+        SDL_SetRenderTarget(renderer_, target_);
+        const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                              pixels->pixels, pixels->pitch);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (read != 0) {
+            SDL_FreeSurface(pixels);
+            return fail(sdlError("Screenshot " + file.string()));
+        }
+        shot = pixels;
+        owned = true;
+        // On a HiDPI screen the frame has more pixels than the window has points.
+        if (targetWidth_ != width() || targetHeight_ != height()) {
+            SDL_Surface* scaled =
+                SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888);
+            if (scaled) {
+                SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+                SDL_BlitScaled(pixels, nullptr, scaled, nullptr);
+                SDL_FreeSurface(pixels);
+                shot = scaled;
+            }
+        }
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    const int saved = IMG_SavePNG(shot, file.string().c_str());
+    if (owned) SDL_FreeSurface(shot);
+    if (saved != 0)
+        return fail("Screenshot " + file.string() + " could not be written: " + IMG_GetError());
+    return true;
+}
+
+}  // namespace platform

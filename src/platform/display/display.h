@@ -1,0 +1,101 @@
+#pragma once
+// The game's window and its drawing, or a headless offscreen surface that draws the same
+// frames for tests and screenshots. The main loop calls pollEvents, steps the engine, then
+// render; saveScreenshot writes the last rendered frame.
+//
+//   auto display = platform::Display::create({.headless = false}, &error);
+//   while (display->pollEvents(engine)) { engine.step(dt); display->render(engine); }
+//
+// The renderer: SDL's GPU renderer where the machine has a GPU, else its software renderer
+// (which starts faster and draws faster than OpenGL on a software rasteriser). The
+// environment variable SHAADI_RENDERER=software|accelerated overrides the choice.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/scene/math.h"
+#include "platform/audio/sdl_audio.h"  // makeSdlAudioDevice, set up beside the display
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform {
+
+class Engine;
+struct AdPointer;
+namespace render {
+class FrameRenderer;
+}
+
+struct DisplayOptions {
+    int width = 540;
+    int height = 960;
+    bool headless = false;
+    bool vsync = true;
+};
+
+class Display {
+  public:
+    // Windowed: a resizable, HiDPI-aware window titled "Shaadi Stylist", the picture
+    // letterboxed to 9:16. Headless: SDL's dummy video driver and an offscreen software
+    // surface of width x height. Null with *error set when SDL cannot start.
+    static std::unique_ptr<Display> create(const DisplayOptions& options, std::string* error);
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+    ~Display();
+
+    // Windowed only: turns mouse, touch and wheel into pointer events in canvas coordinates
+    // queued on engine.input() (the ad overlay sees them first). False once the window was
+    // closed or Escape was pressed.
+    bool pollEvents(Engine& engine);
+    // Draws the frame; windowed it is presented, headless it stays in the offscreen surface.
+    void render(Engine& engine);
+    // The last rendered frame as PNG at the window size.
+    bool saveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
+    bool headless() const { return headless_; }
+
+    // The window (or surface) size in SDL's window coordinates.
+    int width() const;
+    int height() const;
+    // The SDL renderer that draws ("software", "opengl", ...).
+    std::string rendererName() const;
+    // The canvas point under a point of the window, in SDL's window coordinates.
+    Vec2 canvasFromWindow(Vec2 windowPoint) const;
+    uint64_t framesRendered() const { return frames_; }
+    render::FrameRenderer& frameRenderer() { return *frame_; }
+
+  private:
+    Display() = default;
+    bool startWindow(const DisplayOptions& options, std::string* error);
+    bool startHeadless(const DisplayOptions& options, std::string* error);
+    void handle(const SDL_Event& event, Engine& engine);
+    void queuePointer(Engine& engine, int kind, Vec2 windowPoint, Vec2 wheel = {});
+    bool ensureTarget(int width, int height);
+    void routePointerToAds(Engine& engine);
+
+    bool headless_ = false;
+    bool videoStarted_ = false;
+    bool open_ = true;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless frame
+    SDL_Texture* target_ = nullptr;   // windowed frame, kept for screenshots
+    int targetWidth_ = 0, targetHeight_ = 0;
+    std::unique_ptr<render::FrameRenderer> frame_;
+    // Shared with the interceptor installed on the engine, so a press that began in one frame
+    // ends in the overlay in a later one whichever engine the display serves.
+    std::shared_ptr<AdPointer> adPointer_;
+    long long activeFinger_ = -1;
+    uint64_t frames_ = 0;
+};
+
+// Sends pointer events to the ad overlay before the scene: a shown full-screen ad, the open
+// inspector or a banner under the pointer takes the press, and a press released without a
+// drag becomes the overlay's click. Display installs it itself; a run that queues clicks
+// without a Display calls it once.
+void installAdPointerRouting(Engine& engine);
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+#include "platform/display/frame_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/services/adnet/ad_overlay.h"
+#include "platform/scene/engine.h"
+#include "platform/display/particle_painter.h"
+#include "platform/display/shapes.h"
+#include "platform/sprites/sprite_renderer.h"
+#include "platform/ui/layout.h"
+
+namespace platform::render {
+namespace {
+
+struct WorldSprite {
+    const SpriteRenderer* renderer;
+    size_t order;  // hierarchy order, to keep the sort stable
+};
+
+struct Emitter {
+    const ParticleSystem* system;
+    bool onCanvas;
+};
+
+// World sprites in hierarchy order (canvases hold no world sprites) and every visible burst.
+void collect(SceneObject& object, bool underCanvas, std::vector<WorldSprite>& sprites,
+             std::vector<Emitter>& emitters) {
+    if (!object.hierarchyActive()) return;
+    const bool onCanvas = underCanvas || object.getComponent<Canvas>() != nullptr;
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()); sr && !onCanvas) {
+            if (sr->sprite) sprites.push_back({sr, sprites.size()});
+        } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+            if (ps->isPlaying()) emitters.push_back({ps, onCanvas});
+        }
+    }
+    for (const auto& child : object.children()) collect(*child, onCanvas, sprites, emitters);
+}
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+
+void FrameRenderer::draw(Engine& engine, int outputWidth, int outputHeight) {
+    sprites_.beginFrame();
+    texts_.beginFrame();
+    viewport_ = Viewport::letterbox(outputWidth, outputHeight);
+    // The bars, then the picture's background; every pixel is covered once.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const Rect& p = viewport_.pixels;
+    const float ow = static_cast<float>(outputWidth), oh = static_cast<float>(outputHeight);
+    for (const Rect& bar : {Rect{0, 0, p.x, oh}, Rect{p.x + p.w, 0, ow - p.x - p.w, oh},
+                            Rect{p.x, 0, p.w, p.y}, Rect{p.x, p.y + p.h, p.w, oh - p.y - p.h}}) {
+        if (bar.w > 0 && bar.h > 0) fillRect(renderer_, bar, kBarColor);
+    }
+    setClip(nullptr);
+    fillRect(renderer_, viewport_.pixels, kBackgroundColor);
+
+    drawWorld(engine);
+    drawUi(engine);
+    drawParticles(engine);
+    drawOverlay();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void FrameRenderer::drawWorld(Engine& engine) {
+    std::vector<WorldSprite> sprites;
+    std::vector<Emitter> unused;
+    for (SceneObject* root : engine.roots()) collect(*root, false, sprites, unused);
+    std::stable_sort(sprites.begin(), sprites.end(), [](const auto& a, const auto& b) {
+        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    });
+    setClip(nullptr);
+    const float ppu = viewport_.pixelsPerWorldUnit();
+    for (const WorldSprite& item : sprites) {
+        const SpriteRenderer& sr = *item.renderer;
+        const SceneObject& object = *sr.sceneObject();
+        const Sprite& sprite = *sr.sprite;
+        const Vec3 pos = object.worldPosition();
+        const Vec3 scale = object.worldScale();
+        const float w = sprite.width / sprite.pixelsPerUnit * scale.x * ppu;
+        const float h = sprite.height / sprite.pixelsPerUnit * scale.y * ppu;
+        const Vec2 centre = viewport_.pixelFromWorld({pos.x, pos.y});
+        const Rect pixels{centre.x - std::abs(w) / 2, centre.y - std::abs(h) / 2, std::abs(w),
+                          std::abs(h)};
+        if (!insideClip(pixels)) continue;
+        const SDL_Rect snapped = snapToPixels(pixels);
+        SDL_Texture* texture = sprites_.texture(sprite, snapped.w, snapped.h);
+        if (!texture) continue;
+        int flip = SDL_FLIP_NONE;
+        if ((w < 0) != sr.flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (h < 0) flip |= SDL_FLIP_VERTICAL;
+        copy(texture, pixels, {0, 0, 1, 1}, sr.color, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void FrameRenderer::drawParticles(Engine& engine) {
+    std::vector<WorldSprite> unused;
+    std::vector<Emitter> emitters;
+    for (SceneObject* root : engine.roots()) collect(*root, false, unused, emitters);
+    setClip(nullptr);
+    for (const Emitter& e : emitters) {
+        const ParticleSystem& ps = *e.system;
+        SceneObject& object = *ps.sceneObject();
+        Vec2 origin;
+        float unitPixels;
+        if (e.onCanvas) {
+            // A canvas burst measures in hundreds of canvas units, from the widget's pivot.
+            const Rect r = canvasRectOf(object);
+            const auto* rt = object.getComponent<CanvasRect>();
+            const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+            origin = viewport_.pixelFromCanvas({r.x + r.w * pivot.x, r.y + r.h * pivot.y});
+            unitPixels = 100 * viewport_.pixelsPerCanvasUnit();
+        } else {
+            const Vec3 p = object.worldPosition();
+            origin = viewport_.pixelFromWorld({p.x, p.y});
+            unitPixels = viewport_.pixelsPerWorldUnit();
+        }
+        const BurstShape shape{ps.burstSeed(), ps.count, ps.burstSeconds, ps.speed, ps.size, ps.loop};
+        const int baseSize = std::max(1, static_cast<int>(std::lround(ps.size * unitPixels)));
+        // One rasterisation at the burst's full size, scaled down as particles shrink.
+        SDL_Texture* texture =
+            ps.sprite ? sprites_.texture(*ps.sprite, baseSize, baseSize) : nullptr;
+        if (ps.sprite && !texture) continue;
+        for (const Particle& p : burstParticles(shape, ps.elapsed())) {
+            const Vec2 at{origin.x + p.offset.x * unitPixels, origin.y - p.offset.y * unitPixels};
+            const float side = p.size * unitPixels;
+            Color c = ps.color;
+            c.a *= p.alpha;
+            if (texture)
+                copy(texture, {at.x - side / 2, at.y - side / 2, side, side}, {0, 0, 1, 1}, c);
+            else
+                fillDisc(renderer_, at, side / 2, c);
+        }
+    }
+}
+
+void FrameRenderer::drawOverlay() {
+    const std::vector<adnet::OverlayElement> elements = adnet::overlayElements();
+    if (elements.empty()) return;
+    setClip(nullptr);
+    const float s = viewport_.pixelsPerCanvasUnit();
+    for (const adnet::OverlayElement& e : elements) {
+        const Rect pixels = viewport_.pixelRectFromCanvas(e.rect);
+        if (e.kind == adnet::OverlayElement::Kind::FilledRect) {
+            fillRoundedRect(renderer_, pixels, e.cornerRadius * s, e.color);
+            continue;
+        }
+        const TextAlignment align = e.align == adnet::TextAlign::Left     ? TextAlignment::Left
+                                    : e.align == adnet::TextAlign::Center ? TextAlignment::Center
+                                                                        : TextAlignment::Right;
+        const int size = static_cast<int>(std::lround(e.fontSize * s));
+        if (const RenderedText* text =
+                texts_.render(e.text, size, toSdlColor(e.color), false, 0, align))
+            drawTextBlock(*text, pixels, align, 0, e.color.a);
+    }
+}
+
+void FrameRenderer::copy(SDL_Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
+                         SDL_RendererFlip flip) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{
+        static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+        static_cast<int>(std::lround(uv.w * tw)), static_cast<int>(std::lround(uv.h * th))};
+    if (src.w <= 0 || src.h <= 0) return;
+    const SDL_Color c = toSdlColor(tint);
+    if (c.a == 0) return;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    // The texture's own size when it is within a pixel of the wanted one, so the software
+    // renderer copies without scaling.
+    SDL_Rect dst = snapToPixels(pixels);
+    if (std::abs(dst.w - src.w) <= 1) dst.w = src.w;
+    if (std::abs(dst.h - src.h) <= 1) dst.h = src.h;
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+    else
+        SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, flip);
+}
+
+void FrameRenderer::drawTextBlock(const RenderedText& text, const Rect& box, TextAlignment align,
+                                  int valign, float alpha) {
+    const float tw = static_cast<float>(text.width), th = static_cast<float>(text.height);
+    float x = box.x + (box.w - tw) / 2;
+    if (align == TextAlignment::Left) x = box.x;
+    if (align == TextAlignment::Right) x = box.x + box.w - tw;
+    float y = box.y + (box.h - th) / 2;
+    if (valign < 0) y = box.y;
+    if (valign > 0) y = box.y + box.h - th;
+    copy(text.texture, {x, y, tw, th}, {0, 0, 1, 1}, {1, 1, 1, alpha});
+}
+
+void FrameRenderer::setClip(const Rect* canvasClip) {
+    Rect r = viewport_.pixels;
+    if (canvasClip) {
+        const Rect c = viewport_.pixelRectFromCanvas(*canvasClip);
+        const float x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+        const float x1 = std::min(r.x + r.w, c.x + c.w), y1 = std::min(r.y + r.h, c.y + c.h);
+        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    const SDL_Rect sdl{
+        static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+        static_cast<int>(std::lround(r.x + r.w)) - static_cast<int>(std::lround(r.x)),
+        static_cast<int>(std::lround(r.y + r.h)) - static_cast<int>(std::lround(r.y))};
+    clip_ = {static_cast<float>(sdl.x), static_cast<float>(sdl.y), static_cast<float>(sdl.w),
+             static_cast<float>(sdl.h)};
+    SDL_RenderSetClipRect(renderer_, &sdl);
+}
+
+bool FrameRenderer::insideClip(const Rect& pixels) const {
+    return clip_.w > 0 && clip_.h > 0 && pixels.w > 0 && pixels.h > 0 && pixels.intersects(clip_);
+}
+
+}  // namespace platform::render

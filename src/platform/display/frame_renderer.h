@@ -1,0 +1,59 @@
+#pragma once
+// Draws one frame of the engine's state with an SDL renderer: the world's sprite renderers
+// under the orthographic camera, then every canvas's widgets, then the particle bursts, then
+// the ad overlay, all inside the letterboxed 9:16 picture.
+#include <SDL.h>
+
+#include "platform/scene/math.h"
+#include "platform/display/sprite_cache.h"
+#include "platform/display/text_cache.h"
+#include "platform/display/viewport.h"
+
+namespace platform {
+class Engine;
+class Button;
+class UiImage;
+class TextLabel;
+struct UiVisit;
+}  // namespace platform
+
+namespace platform::render {
+
+// The bars around the picture, and the picture behind everything the scene draws.
+constexpr Color kBarColor{0.17f, 0.03f, 0.07f, 1};
+constexpr Color kBackgroundColor{0.96f, 0.91f, 0.85f, 1};
+
+class FrameRenderer {
+  public:
+    explicit FrameRenderer(SDL_Renderer* renderer);
+
+    // Draws into the renderer's current target, which is outputWidth x outputHeight pixels.
+    void draw(Engine& engine, int outputWidth, int outputHeight);
+    const Viewport& viewport() const { return viewport_; }
+    SpriteCache& sprites() { return sprites_; }
+    TextCache& texts() { return texts_; }
+
+  private:
+    void drawWorld(Engine& engine);
+    void drawUi(Engine& engine);
+    void drawImage(const UiVisit& visit, const UiImage& image, const Button* pressed);
+    void drawText(const UiVisit& visit, const TextLabel& label);
+    void drawParticles(Engine& engine);
+    void drawOverlay();
+    // Copies the `uv` part of the texture into `pixels`, tinted.
+    void copy(SDL_Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
+              SDL_RendererFlip flip = SDL_FLIP_NONE);
+    void drawTextBlock(const RenderedText& text, const Rect& box, TextAlignment align, int valign,
+                       float alpha);
+    // Clips to the picture, or to the part of a canvas rectangle inside it.
+    void setClip(const Rect* canvasClip);
+    bool insideClip(const Rect& pixels) const;
+
+    SDL_Renderer* renderer_;
+    SpriteCache sprites_;
+    TextCache texts_;
+    Viewport viewport_;
+    Rect clip_;
+};
+
+}  // namespace platform::render

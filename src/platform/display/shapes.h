@@ -1,0 +1,28 @@
+#pragma once
+// Filled shapes drawn as triangle lists: rounded rectangles for the ad card, discs for
+// particles without a sprite, and the pie of a radially filled image.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/scene/math.h"
+
+namespace platform::render {
+
+SDL_Color toSdlColor(Color c);
+// Whole pixels by rounding each edge, so that rectangles that meet in canvas units meet on
+// screen without gaps or overlaps.
+SDL_Rect snapToPixels(const Rect& r);
+
+// The outline of a radial fill of the unit square (y down), starting straight up from the
+// centre and sweeping clockwise over `amount` of a turn; includes the corners it passes.
+std::vector<Vec2> radialFillOutline(float amount);
+
+void fillRect(SDL_Renderer* renderer, const Rect& pixels, Color color);
+void fillRoundedRect(SDL_Renderer* renderer, const Rect& pixels, float radius, Color color);
+void fillDisc(SDL_Renderer* renderer, Vec2 centre, float radius, Color color);
+// Draws the radial part of `texture` (or a flat colour when null) into `pixels`.
+void fillRadial(SDL_Renderer* renderer, SDL_Texture* texture, const Rect& pixels, float amount,
+                Color color);
+
+}  // namespace platform::render

@@ -1,6 +1,7 @@
 // The button hooks of AdsCalling, its app-open show at start and the rewarded listener that
 // every enabling adds.
 #include "ads_fixture.h"
+#include "shipped_scene.h"
 
 using namespace ads_testing;
 using platform::LogLevel;
@@ -125,10 +126,9 @@ TEST_F(AdsCallingTest, HooksWithoutAManagerSaySoAndDoNothing) {
     EXPECT_TRUE(platform::log::contains("AdsCalling.GetReward: there is no AdsManager"));
 }
 
-TEST_F(AdsCallingTest, TestPanelFragmentBindsEveryHookWithALabel) {
-    build(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
-          readFile(std::string(SHAADI_ASSETS) + "/scenes/fragments/ad_test_panel.json") + "]}]}");
-    platform::SceneObject* panel = engine().findPath("Canvas/AdTestPanel");
+TEST_F(AdsCallingTest, TheMenusTestPanelBindsEveryHookWithALabel) {
+    platform::SceneObject* panel = testing_support::adoptUnderCanvas(
+        engine(), testing_support::takeFromShippedScene(engine(), 1, "Canvas/AdTestPanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->ownActive());
     std::set<std::string> bound;

@@ -1,6 +1,7 @@
 // Set-up of the ad manager: creation, the initialisation sequence and its log, requests and
 // their "npa" extra, unit identifiers, and the kept-alive scene object.
 #include "ads_fixture.h"
+#include "shipped_scene.h"
 
 using namespace ads_testing;
 using platform::LogLevel;
@@ -183,9 +184,10 @@ TEST_F(AdsTest, SecondInitializeRequestsEveryFormatAgainAndTheLastLoadIsHeld) {
     EXPECT_TRUE(platform::log::contains("Showing interstitial ad."));
 }
 
-TEST_F(AdsTest, ManagerFragmentLoadsAndBindsEveryOperation) {
-    build(R"({"objects": [)" +
-          readFile(std::string(SHAADI_ASSETS) + "/scenes/fragments/ads_manager.json") + "]}");
+TEST_F(AdsTest, SceneZerosManagerLoadsAndBindsEveryOperation) {
+    auto shipped = testing_support::takeFromShippedScene(engine(), 0, "AdsManager");
+    ASSERT_NE(shipped, nullptr);
+    engine().adoptRoot(std::move(shipped));
     ASSERT_TRUE(AdsManager::instance);
     AdsManager::instance->InitializeSDK();
     EXPECT_TRUE(net::raiseAdEventsOnMainThread());

@@ -1,13 +1,12 @@
 #include "core/sound_manager.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "app/game_components.h"
 #include "core/database.h"
 #include "core_fixture.h"
+#include "platform/data/scene_loader.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
-#include "platform/data/scene_loader.h"
+#include "shipped_scene.h"
 
 using platform::AudioSource;
 using platform::Engine;
@@ -191,18 +190,12 @@ TEST_F(SoundManagerTest, RewardAnimPlaysTheOwnSourceOfTheObjectItsEventNames) {
     EXPECT_TRUE(platform::log::contains("Reward_anim: no active object named 'd'"));
 }
 
-TEST_F(SoundManagerTest, TheSceneZeroFragmentCarriesEveryClipAndLoopsTheMusic) {
-    std::ifstream in(std::string(SHAADI_ASSETS) + "/scenes/fragments/sound_manager.json");
-    ASSERT_TRUE(in);
-    std::stringstream fragment;
-    fragment << in.rdbuf();
-
+TEST_F(SoundManagerTest, SceneZerosManagerCarriesEveryClipAndLoopsTheMusic) {
+    app::registerGameComponents();  // scene 0 holds more than the core's components
     Engine engine({SHAADI_ASSETS, 7});
-    std::string error;
-    auto roots = engine.sceneLoader().buildFromText("{\"objects\": [" + fragment.str() + "]}",
-                                                    "scenes/fragments/sound_manager.json", &error);
-    ASSERT_TRUE(roots) << error;
-    for (auto& r : *roots) engine.adoptRoot(std::move(r));
+    auto shipped = testing_support::takeFromShippedScene(engine, 0, "SoundManager");
+    ASSERT_NE(shipped, nullptr);
+    engine.adoptRoot(std::move(shipped));
     steps(engine);
 
     ASSERT_TRUE(SoundManager::ins.present());

@@ -1,24 +1,20 @@
 // The start-up component Loading: ad consent preference, ad set-up, the menu after 7 s.
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 
 #include "flow/loading.h"
 #include "flow_fixture.h"
 #include "platform/services/adnet/mobile_ads.h"
+#include "shipped_scene.h"
 
 namespace {
 
-// A scene with the kept ad manager of our scene 0 and the start-up component.
-std::string startUpScene() {
-    std::ifstream in(std::string(SHAADI_ASSETS) + "/scenes/splash.json");
-    const nlohmann::json splash = nlohmann::json::parse(in);
-    nlohmann::json scene = {{"objects", nlohmann::json::array()}};
-    for (const nlohmann::json& object : splash["objects"]) {
-        if (object["name"] == "AdsManager") scene["objects"].push_back(object);
-    }
-    scene["objects"].push_back({{"name", "StartUp"}, {"components", {{{"type", "Loading"}}}}});
-    return scene.dump();
+// The kept ad manager of our scene 0 and the start-up component.
+void adoptStartUp(platform::Engine& engine) {
+    engine.adoptRoot(testing_support::takeFromShippedScene(engine, 0, "AdsManager"));
+    auto startUp = std::make_unique<platform::SceneObject>(engine, "StartUp");
+    startUp->addComponent<Loading>();
+    engine.adoptRoot(std::move(startUp));
 }
 
 bool everyRequestCarriesNpa(const std::string& value, size_t from = 0) {
@@ -37,7 +33,7 @@ class StartUpTest : public flow_testing::FlowTest {};
 
 TEST_F(StartUpTest, StoresNpaOneBeforeTheAdSetUpAndOpensTheMenuSevenSecondsLater) {
     store().setString("NPA", "0");
-    adopt(startUpScene());
+    adoptStartUp(engine());
     engine().step(kFrame);
     EXPECT_EQ(store().getString("NPA"), "1");
     run(0.5);
@@ -55,7 +51,7 @@ TEST_F(StartUpTest, AnswersStoreTheirValueAndSetUpAgainWithIt) {
         restartEngine();
         platform::adnet::resetForTesting();
         platform::adnet::setSettings(platform::adnet::instantSettings());
-        adopt(startUpScene());
+        adoptStartUp(engine());
         run(1);
         const size_t before = platform::adnet::recordedRequests().size();
         auto* loading = engine().findPath("StartUp")->getComponent<Loading>();

@@ -1,3 +1,8 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine_fixture.h"
 #include "platform/data/scene_loader.h"
 #include "platform/ui/layout.h"
@@ -75,4 +80,78 @@ TEST_F(SceneDataTest, LayoutGroupLinesUpActiveChildrenAndFitsItsContent) {
     row->child(1)->setActive(false);
     EXPECT_FLOAT_EQ(canvasRectOf(*row->child(2)).x - canvasRectOf(*row->child(0)).x, 210);
     EXPECT_FLOAT_EQ(canvasRectOf(*row).w, 410);
+}
+
+TEST_F(SceneDataTest, IncludedFragmentsTakeTheIncludingObjectsKeysOverTheirOwn) {
+    ASSERT_EQ(build(R"({"templates": {"Pin": {"include": "fragments/badge.json", "name": "Pin"}},
+                       "objects": [{"include": "fragments/badge.json", "name": "Left", "position": [5, 0, 0]},
+                                   {"include": "fragments/badge.json"},
+                                   {"include": "fragments/outer.json", "active": false},
+                                   {"template": "Pin", "name": "Pin {i}", "repeat": 2}]})"),
+              "");
+    SceneObject* left = engine.findPath("Left");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->localPosition(), (Vec3{5, 0, 0}));
+    auto* probe = left->getComponent<testing_support::Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->target.get(), engine.findPath("Left/Dot"))
+        << "paths in a fragment are its own";
+    ASSERT_NE(engine.findPath("Badge"), nullptr);
+    EXPECT_EQ(engine.findPath("Badge")->localPosition(), (Vec3{1, 2, 0}));
+    // A fragment that includes another and overrides its children.
+    EXPECT_FALSE(engine.findPath("Outer")->ownActive());
+    EXPECT_NE(engine.findPath("Outer/Inner/Dot"), nullptr);
+    EXPECT_EQ(engine.findPath("Outer")->child(0)->name(), "Inner")
+        << "its own children replace the fragment's";
+    EXPECT_NE(engine.findPath("Pin 1/Dot"), nullptr);
+}
+
+TEST_F(SceneDataTest, IncludeErrorsNameTheIncludingFileItsPointerAndTheFragment) {
+    struct Case {
+        const char* object;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"include": "fragments/none.json"})",
+         "/objects/0/include: missing asset 'scenes/fragments/none.json'"},
+        {R"({"include": "../../secrets.json"})",
+         "/objects/0/include: asset path 'scenes/../../secrets.json' leaves the assets folder"},
+        {R"({"include": 3})", "/objects/0/include: expected a fragment path"},
+        {R"({"include": "fragments/cut.json"})",
+         "/objects/0/include: scenes/fragments/cut.json is not valid JSON"},
+        {R"({"include": "fragments/broken.json"})",
+         "/objects/0: scenes/fragments/broken.json: /components/0/lable: unknown field 'lable'"},
+        {R"({"include": "fragments/badge.json", "colour": 1})",
+         "/objects/0/colour: unknown field 'colour'"},
+        {R"({"include": "fragments/badge.json", "template": "Pin"})",
+         "/objects/0/include: an object takes a template or an include, not both"},
+        {R"({"include": "fragments/templated.json"})",
+         "/objects/0: scenes/fragments/templated.json: /children/0/template: a fragment cannot "
+         "use templates"},
+        {R"({"include": "fragments/nest.json"})",
+         "/objects/0: scenes/fragments/nest.json: /children/0/include: fragment "
+         "scenes/fragments/nest.json includes itself"},
+        {R"({"include": "fragments/loop_a.json"})",
+         "/objects/0: scenes/fragments/loop_a.json: /: scenes/fragments/loop_b.json: /include: "
+         "fragment scenes/fragments/loop_a.json includes itself"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(build(std::string(R"({"objects": [)") + c.object + "]}"),
+                  std::string("scenes/test.json: ") + c.line)
+            << c.object;
+    }
+}
+
+TEST_F(SceneDataTest, FragmentsIncludedTooDeeplyAreRefused) {
+    const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "deep_assets";
+    std::filesystem::create_directories(root / "scenes/fragments");
+    for (int i = 0; i < 12; ++i) {
+        std::ofstream(root / ("scenes/fragments/f" + std::to_string(i) + ".json"))
+            << R"({"include": "fragments/f)" << i + 1 << R"(.json"})";
+    }
+    Engine deep{{root, 1}};
+    std::string error;
+    EXPECT_FALSE(deep.sceneLoader().buildFromText(
+        R"({"objects": [{"include": "fragments/f0.json"}]})", "scenes/test.json", &error));
+    EXPECT_THAT(error, testing::HasSubstr("fragments nest too deeply (scenes/fragments/f8.json)"));
 }

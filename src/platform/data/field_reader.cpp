@@ -20,7 +20,8 @@ std::string FieldReader::pointerOf(std::string_view key) const {
         else
             escaped += c;
     }
-    return pointer_ + "/" + escaped;
+    auto placed = placed_.find(key);
+    return (placed == placed_.end() ? pointer_ : placed->second) + "/" + escaped;
 }
 
 void FieldReader::fail(const std::string& pointer, const std::string& message) const {
@@ -236,8 +237,9 @@ bool FieldReader::readReference(std::string_view key, Resolve resolve) {
 }
 
 bool FieldReader::read(std::string_view key, Handle<SceneObject>& out) {
-    return readReference(
-        key, [&out](SceneObject* object, const std::string&) { out = Handle<SceneObject>(object); });
+    return readReference(key, [&out](SceneObject* object, const std::string&) {
+        out = Handle<SceneObject>(object);
+    });
 }
 
 bool FieldReader::read(std::string_view key, std::vector<Handle<SceneObject>>& out) {

@@ -3,6 +3,7 @@
 // field the component does not read is an error, as is a wrong type, a missing asset or a
 // reference that names no object. Errors carry the JSON pointer of the offending value.
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -123,6 +124,8 @@ class FieldReader {
     void finish();
     [[noreturn]] void fail(const std::string& pointer, const std::string& message) const;
     std::string pointerOf(std::string_view key) const;
+    // Errors about `key` point under `base` instead (a key that came from a fragment).
+    void placeKey(std::string key, std::string base) { placed_[std::move(key)] = std::move(base); }
     SceneObject* owner() const { return owner_; }
 
   private:
@@ -143,6 +146,7 @@ class FieldReader {
     SceneBuildContext& context_;
     SceneObject* owner_;
     std::set<std::string, std::less<>> consumed_;
+    std::map<std::string, std::string, std::less<>> placed_;
 };
 
 }  // namespace platform

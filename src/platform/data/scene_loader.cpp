@@ -1,11 +1,13 @@
 #include "platform/data/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "platform/data/field_reader.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
-#include "platform/data/field_reader.h"
 #include "platform/system/log.h"
 #include "platform/ui/layout.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 // Bounds that keep a hostile or mistaken file from exhausting the machine.
 constexpr int kMaxTemplateDepth = 16;
+constexpr size_t kMaxIncludeDepth = 8;
 constexpr int kMaxTreeDepth = 64;
 constexpr int kMaxRepeat = 1000;
 constexpr size_t kMaxObjects = 50000;
@@ -43,46 +46,131 @@ class Builder {
         if (objects == doc_.end() || !objects->is_array()) {
             throw SceneDataError("/objects", "expected an array of objects");
         }
+        Source scene;
+        static const json kNoTemplates = json::object();
+        const auto t = doc_.find("templates");
+        scene.templates = t != doc_.end() ? &*t : &kNoTemplates;
         for (size_t i = 0; i < objects->size(); ++i) {
-            buildInto(nullptr, (*objects)[i], "/objects/" + std::to_string(i), 0);
+            buildInto(nullptr, (*objects)[i], "/objects/" + std::to_string(i), scene, 0);
         }
         for (auto& resolveReference : context_.deferred) resolveReference();
         return std::move(roots_);
     }
 
   private:
-    json expand(const json& spec, const std::string& ptr, int depth) {
-        if (!spec.is_object()) throw SceneDataError(ptr, "expected an object");
-        auto t = spec.find("template");
-        if (t == spec.end()) return spec;
-        if (depth > kMaxTemplateDepth)
-            throw SceneDataError(ptr + "/template", "templates nest too deeply");
-        if (!t->is_string()) throw SceneDataError(ptr + "/template", "expected a template name");
-        auto templates = doc_.find("templates");
-        if (templates == doc_.end() || !templates->contains(t->get<std::string>())) {
-            throw SceneDataError(ptr + "/template",
-                                 "unknown template '" + t->get<std::string>() + "'");
+    // Where an object's data comes from: the scene file, or a fragment it includes. Fragments
+    // have no templates of their own and cannot see the scene's.
+    struct Source {
+        const json* templates = nullptr;
+        std::vector<std::string> fragments;  // included on the way here, outermost first
+    };
+    // An object's data once templates and fragments are merged in, with the place in a fragment
+    // of each key that came from one, so that errors point into the fragment.
+    struct Origin {
+        std::string pointer;  // "<include pointer>: <fragment file>: " for the fragment's root
+        Source source;
+    };
+    struct Expanded {
+        json spec;
+        std::map<std::string, Origin, std::less<>> fromFragment;
+    };
+
+    // The pointer of the root of a fragment reads "/", as a file's root does.
+    static std::string at(const std::string& ptr) { return ptr.ends_with(": ") ? ptr + "/" : ptr; }
+
+    Expanded expand(const json& spec, const std::string& ptr, const Source& source, int depth) {
+        if (!spec.is_object()) throw SceneDataError(at(ptr), "expected an object");
+        const auto t = spec.find("template");
+        const auto inc = spec.find("include");
+        if (t != spec.end() && inc != spec.end()) {
+            throw SceneDataError(ptr + "/include",
+                                 "an object takes a template or an include, not both");
         }
-        json merged = expand((*templates)[t->get<std::string>()],
-                             "/templates/" + t->get<std::string>(), depth + 1);
+        Expanded merged;
+        if (inc != spec.end()) {
+            merged = include(*inc, ptr, source, depth);
+        } else if (t != spec.end()) {
+            if (depth > kMaxTemplateDepth)
+                throw SceneDataError(ptr + "/template", "templates nest too deeply");
+            if (!t->is_string())
+                throw SceneDataError(ptr + "/template", "expected a template name");
+            if (!source.templates) {
+                throw SceneDataError(ptr + "/template", "a fragment cannot use templates");
+            }
+            const std::string name = t->get<std::string>();
+            if (!source.templates->contains(name)) {
+                throw SceneDataError(ptr + "/template", "unknown template '" + name + "'");
+            }
+            merged = expand((*source.templates)[name], "/templates/" + name, source, depth + 1);
+        } else {
+            return {spec, {}};
+        }
+        // The object's own keys override what the template or fragment gave.
         for (auto it = spec.begin(); it != spec.end(); ++it) {
-            if (it.key() != "template") merged[it.key()] = it.value();
+            if (it.key() == "template" || it.key() == "include") continue;
+            merged.spec[it.key()] = it.value();
+            merged.fromFragment.erase(it.key());
         }
         return merged;
     }
 
-    void buildInto(SceneObject* parent, const json& rawSpec, const std::string& ptr, int depth) {
-        if (depth > kMaxTreeDepth) throw SceneDataError(ptr, "objects nest too deeply");
-        const json spec = expand(rawSpec, ptr, 0);
+    // `{"include": "fragments/x.json", ...}`: the fragment file (a path under scenes/) holds one
+    // object, which may include others; the including object's keys override its keys.
+    Expanded include(const json& value, const std::string& ptr, const Source& source, int depth) {
+        const std::string where = ptr + "/include";
+        if (!value.is_string()) throw SceneDataError(where, "expected a fragment path");
+        const std::string file = "scenes/" + value.get<std::string>();
+        if (source.fragments.size() >= kMaxIncludeDepth) {
+            throw SceneDataError(where, "fragments nest too deeply (" + file + ")");
+        }
+        std::string why;
+        const auto path = engine_.assets().resolve(file, &why);
+        if (!path) throw SceneDataError(where, why);
+        const std::string key = path->string();
+        if (std::find(source.fragments.begin(), source.fragments.end(), key) !=
+            source.fragments.end()) {
+            throw SceneDataError(where, "fragment " + file + " includes itself");
+        }
+        auto cached = fragments_.find(key);
+        if (cached == fragments_.end()) {
+            std::ifstream in(*path, std::ios::binary);
+            json doc = json::parse(in, nullptr, false);
+            if (doc.is_discarded()) throw SceneDataError(where, file + " is not valid JSON");
+            cached = fragments_.emplace(key, std::move(doc)).first;
+        }
+        Source inner{nullptr, source.fragments};
+        inner.fragments.push_back(key);
+        const std::string base = at(ptr) + ": " + file + ": ";
+        Expanded merged = expand(cached->second, base, inner, depth + 1);
+        for (auto it = merged.spec.begin(); it != merged.spec.end(); ++it) {
+            if (!merged.fromFragment.contains(it.key()))
+                merged.fromFragment[it.key()] = Origin{base, inner};
+        }
+        return merged;
+    }
+
+    void buildInto(SceneObject* parent, const json& rawSpec, const std::string& ptr,
+                   const Source& source, int depth) {
+        if (depth > kMaxTreeDepth) throw SceneDataError(at(ptr), "objects nest too deeply");
+        const Expanded expanded = expand(rawSpec, ptr, source, 0);
+        const json& spec = expanded.spec;
         int repeat = 1;
         if (auto r = spec.find("repeat"); r != spec.end()) {
             if (!r->is_number_integer() || r->get<long long>() < 0 ||
                 r->get<long long>() > kMaxRepeat) {
-                throw SceneDataError(ptr + "/repeat", "expected a count from 0 to 1000");
+                throw SceneDataError(pointerIn(expanded, ptr, "repeat"),
+                                     "expected a count from 0 to 1000");
             }
             repeat = r->get<int>();
         }
-        for (int i = 0; i < repeat; ++i) buildOne(parent, spec, ptr, depth, i);
+        for (int i = 0; i < repeat; ++i) buildOne(parent, expanded, ptr, source, depth, i);
+    }
+
+    static std::string pointerIn(const Expanded& expanded, const std::string& ptr,
+                                 std::string_view key) {
+        auto it = expanded.fromFragment.find(key);
+        return (it == expanded.fromFragment.end() ? ptr : it->second.pointer) + "/" +
+               std::string(key);
     }
 
     static std::string instanceName(std::string name, int index) {
@@ -93,10 +181,11 @@ class Builder {
         return name;
     }
 
-    void buildOne(SceneObject* parent, const json& spec, const std::string& ptr, int depth,
-                  int index) {
+    void buildOne(SceneObject* parent, const Expanded& expanded, const std::string& ptr,
+                  const Source& source, int depth, int index) {
+        const json& spec = expanded.spec;
         if (++objectCount_ > kMaxObjects)
-            throw SceneDataError(ptr, "too many objects in one scene");
+            throw SceneDataError(at(ptr), "too many objects in one scene");
         SceneBuildContext& ctx = context_;
         // Object-level keys are read like component fields, so unknown keys are caught too.
         std::string name = "SceneObject";
@@ -108,6 +197,7 @@ class Builder {
             roots_.push_back(std::move(owned));
 
         FieldReader keys(spec, ptr, ctx, object);
+        for (const auto& [key, origin] : expanded.fromFragment) keys.placeKey(key, origin.pointer);
         keys.read("name", name);
         object->setName(instanceName(name, index));
         bool active = true;
@@ -151,9 +241,13 @@ class Builder {
         }
         if (const json* children = keys.readRaw("children")) {
             if (!children->is_array()) keys.fail(keys.pointerOf("children"), "expected an array");
+            auto fromFragment = expanded.fromFragment.find("children");
+            const Source& childSource =
+                fromFragment == expanded.fromFragment.end() ? source : fromFragment->second.source;
             for (size_t c = 0; c < children->size(); ++c) {
                 buildInto(object, (*children)[c],
-                          keys.pointerOf("children") + "/" + std::to_string(c), depth + 1);
+                          keys.pointerOf("children") + "/" + std::to_string(c), childSource,
+                          depth + 1);
             }
         }
         keys.finish();
@@ -209,6 +303,7 @@ class Builder {
     SceneBuildContext context_;
     SceneRoots roots_;
     size_t objectCount_ = 0;
+    std::map<std::string, json> fragments_;  // by resolved path, each read once per scene
 };
 
 }  // namespace

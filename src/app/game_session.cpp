@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/game_components.h"
+#include "core/game_constants.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/mixer.h"
 #include "platform/data/scene_loader.h"
@@ -99,7 +100,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
             platform::log::info("Playing without sound: " + why);
         }
     }
-    if (!session->engine_->loadSceneNow(0)) {
+    if (!session->engine_->loadSceneNow(core::scene::kSplash)) {
         *error = session->engine_->sceneLoader().lastError();
         return nullptr;
     }

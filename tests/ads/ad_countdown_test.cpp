@@ -1,6 +1,7 @@
 // The countdown before an interstitial: 3-2-1-0 a second apart, the interstitial 0.3 s later,
 // the panel closed 0.4 s after that; dismissing; no network; overlapping countdowns.
 #include "ads_fixture.h"
+#include "shipped_scene.h"
 
 using namespace ads_testing;
 
@@ -15,10 +16,9 @@ class CountdownTest : public AdsTest {
         AdsTest::SetUp();
         manager = addManager();
         manager->InitializeSDK();
-        build(
-            R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
-            readFile(std::string(SHAADI_ASSETS) + "/scenes/fragments/ad_countdown_panel.json") +
-            "]}]}");
+        // The countdown of the dress-up scene, as it ships.
+        testing_support::adoptUnderCanvas(
+            engine(), testing_support::takeFromShippedScene(engine(), 5, "Canvas/AdCountdown"));
         countdown = AdCountdownManager::instance.get();
         panel = engine().findPath("Canvas/AdCountdown/AdCountdownPanel");
         frames();

@@ -23,7 +23,6 @@ import generate as art  # noqa: E402
 from scene_kit import image, label, rect, simple_popup, text  # noqa: E402
 
 OUT = os.path.join(ROOT, "assets", "scenes", "dressup.json")
-FRAGMENTS = os.path.join(ROOT, "assets", "scenes", "fragments")
 SLOTS = 12
 
 # Categories whose slot starts worn on the model, and with what.
@@ -134,7 +133,6 @@ def score_bar(name, y):
 
 def build():
     cats = read_categories()
-    fragment = lambda n: json.load(open(os.path.join(FRAGMENTS, n), encoding="utf-8"))
     player = model("Character", cats, False)
     opponent = model("Character2", cats, True)
     stage = {"name": "Bg", "position": list(FULL_BODY_VIEW), "scale": [1, 1, 0],
@@ -177,7 +175,7 @@ def build():
                                   "components": [image(f"sprites/dressup/ui/cat_icon_{c['name']}.svg",
                                                        clickTarget=False)]}]}
                    for c in cats]
-    ui = fragment("sound_manager.json")
+    ui = {"include": "fragments/sound_manager.json"}
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "ItemContentCanvas", "rect": rect(stretch=True), "children": [
             {"name": "Dressup_Content", "rect": rect(stretch=True), "children": [
@@ -243,7 +241,7 @@ def build():
         simple_popup("WinPopup", "You win!"),
         reward_popup(),
         simple_popup("CompletePopup", "Look complete!", [("Next", "CONTINUE")]),
-        fragment("ad_countdown_panel.json"),
+        {"include": "fragments/ad_countdown_panel.json"},
     ]}
     script = {"type": "DressupScript", "Item_Array": records, "Item_Array1": [hands],
               "Item_Array2": [lids], "DpanelCreation": [len(c["stems"]) for c in cats],

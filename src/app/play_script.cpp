@@ -102,12 +102,17 @@ void collectButtons(SceneObject& o, std::vector<Button*>& out) {
 
 void collectAllBound(SceneObject& o, const std::string& op, std::vector<std::string>& out) {
     if (auto* b = o.getComponent<Button>(); b && b->boundTo(op)) {
-        std::string args;
+        // Built by appending: GCC 12 at -O3 mistakes `" " + std::string` here for an
+        // overlapping copy (-Wrestrict).
+        std::string line = o.path();
+        if (!o.hierarchyActive()) line += " (inactive)";
+        bool first = true;
         for (const auto& binding : b->onClick) {
-            if (binding.calls(op)) args += " " + platform::describeArg(binding.arg());
+            if (!binding.calls(op)) continue;
+            line.append(first ? " arg " : " ").append(platform::describeArg(binding.arg()));
+            first = false;
         }
-        out.push_back(o.path() + (o.hierarchyActive() ? "" : " (inactive)") +
-                      (args.empty() ? "" : " arg" + args));
+        out.push_back(std::move(line));
     }
     for (const auto& c : o.children()) collectAllBound(*c, op, out);
 }

@@ -2,7 +2,8 @@
 
 #include "core/analytics_events.h"
 #include "core/coin_bar.h"
-#include "core/database.h"
+#include "core/economy.h"
+#include "core/game_constants.h"
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
 #include "events/event_screen.h"
@@ -20,8 +21,8 @@ void startCoinFlight(const char* item, int count,
 }
 
 void leaveForTheMenu() {
-    GameManager::Instance().themeName = "home";
-    platform::Engine::current().loadSceneAsync(2);
+    GameManager::Instance().themeName = std::string(core::theme::kHome);
+    platform::Engine::current().loadSceneAsync(core::scene::kLoading);
 }
 
 }  // namespace
@@ -60,13 +61,13 @@ void EventScreen::Claim() {
     // the balance. A second press while the claim runs would otherwise pay again.
     if (claimed_) return;
     claimed_ = cash;
-    Database::setCoins(Database::Coins() + cash);
+    core::creditCoins(cash, nullptr);
     startSequence(claim_btn());
 }
 
 platform::Sequence EventScreen::claim_btn() {
     co_await platform::wait(0.7);
-    startCoinFlight("Coin", claimed_.value_or(0), Coinpos);
+    startCoinFlight("Coin", *claimed_, Coinpos);
     core::refreshCoinBar(engine().find("MainCoinBar"));
     core::playSfx(&SoundManager::Claim_clip);
     co_await platform::wait(1);
@@ -82,5 +83,5 @@ void EventScreen::Home_fun() {
 
 void EventScreen::ReplayBtn() {
     core::playSfx(&SoundManager::select_clip);
-    engine().loadSceneAsync(0);
+    engine().loadSceneAsync(core::scene::kSplash);
 }

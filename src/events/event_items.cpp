@@ -2,6 +2,7 @@
 
 #include "ads/ad_countdown_manager.h"
 #include "ads/ads_manager.h"
+#include "core/game_constants.h"
 #include "core/game_manager.h"
 #include "core/items.h"
 #include "core/sound_manager.h"
@@ -49,10 +50,10 @@ void EventScreen::applyTheme(platform::SceneObject& slot, const platform::Sprite
     auto pop = [this](platform::SceneObject& target, float to) {
         engine().tweens().scale(target, {to, to, 0}, 1, platform::Ease::OutBounce);
     };
-    if (theme == "Mehndi") {
+    if (theme == core::theme::kMehndi) {
         wear(&slot, item);
         pop(slot, Itemsid == 0 ? kMehndiFirstCategory : 1.0f);
-    } else if (theme == "WeddingCake") {
+    } else if (theme == core::theme::kWeddingCake) {
         wear(&slot, item);
         pop(slot, 1.0f);
         if (Itemsid != kCakeSingleLayerCategory) {
@@ -60,7 +61,7 @@ void EventScreen::applyTheme(platform::SceneObject& slot, const platform::Sprite
             wear(inner, item);
             if (inner) pop(*inner, kCakeInnerLayer);
         }
-    } else if (theme == "StageDecor") {
+    } else if (theme == core::theme::kStageDecor) {
         platform::log::info("dfdfhjdfhkfe");
         wear(&slot, item);
         pop(slot, kStageItem);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/economy.h"
 #include "core/items.h"
 #include "platform/scene/component.h"
 #include "platform/services/adnet/ad_types.h"
@@ -83,8 +84,8 @@ class EventScreen : public platform::Component {
     void Shop_close();
     void GetCoins();
     void PurchaseCoins();
+    // A pack paid by a rewarded ad; its reward callback credits the pack once.
     void PurchasecoinsByAd();
-    void GetCoinsReward(platform::adnet::Reward rwd);
 
     // --- the way out (event_finish.cpp) ------------------------------------------------------
     void Preview_fun();
@@ -114,6 +115,7 @@ class EventScreen : public platform::Component {
     void putItemZeroBack(int category);
     // Pops item `j` of the open category onto `slot` by the rule of the theme word.
     void applyTheme(platform::SceneObject& slot, const platform::Sprite* item);
+    core::ShopWidgets shop() const;
     // The two reward steps of the update.
     void unlockRewardedItem();
     void creditRewardedCoins();

@@ -2,14 +2,11 @@
 
 #include "ads/ads_manager.h"
 #include "core/analytics_events.h"
-#include "core/coin_bar.h"
-#include "core/database.h"
+#include "core/economy.h"
 #include "core/items.h"
 #include "core/sound_manager.h"
 #include "events/event_screen.h"
 #include "platform/scene/engine.h"
-#include "platform/sprites/item_fly.h"
-#include "platform/system/log.h"
 
 namespace {
 
@@ -17,44 +14,27 @@ void setActive(const platform::Handle<platform::SceneObject>& object, bool activ
     if (object) object->setActive(active);
 }
 
-// The badge of the tried item: child `index` of the slot that holds the pressed thumbnail.
-void hideBadgeOf(const platform::Handle<platform::SceneObject>& selected, size_t index) {
+// Badge `index` of the tried item's slot: the slot is the parent of the pressed thumbnail.
+platform::SceneObject* badgeOf(const platform::Handle<platform::SceneObject>& selected,
+                               size_t index) {
     platform::SceneObject* slot = selected ? selected->parent() : nullptr;
-    if (platform::SceneObject* badge = slot ? slot->child(index) : nullptr) badge->setActive(false);
+    return slot ? slot->child(index) : nullptr;
 }
 
 }  // namespace
 
+core::ShopWidgets EventScreen::shop() const {
+    return {PurchasePopup.get(), VideoAdpopup.get(), Store.get(), Preview_Btn.get(),
+            CoinsBar.get()};
+}
+
 void EventScreen::BuyCash_item() {
     platform::SceneObject* buy = engine().input().currentSelection();
-    core::playSfx(&SoundManager::select_clip);
-    platform::SceneObject* priceObject = buy ? buy->child(1) : nullptr;
-    auto* priceLabel = priceObject ? priceObject->getComponent<platform::TextLabel>() : nullptr;
-    const std::string text = priceLabel ? priceLabel->text : std::string();
-    int price = 0;
-    try {
-        size_t used = 0;
-        price = std::stoi(text, &used);
-        if (used != text.size()) throw std::invalid_argument(text);
-    } catch (const std::exception&) {
-        platform::log::error("EventScreen: the price \"" + text + "\" of item " +
-                             std::to_string(ObjectId) + " of category " + std::to_string(Itemsid) +
-                             " is not a number; nothing is unlocked");
-        return;
-    }
-    if (Database::Coins() >= price) {
-        Database::setCoins(Database::Coins() - price);
-        Database::Unlock(Itemsid, ObjectId, true, 1);
-        core::refreshCoinBar(CoinsBar);
-        setActive(PurchasePopup, false);
-        hideBadgeOf(Selected, core::kSlotCoinBadge);
-        setActive(Preview_Btn, true);
-    } else {
-        core::playSfx(&SoundManager::select_clip);
-        setActive(PurchasePopup, false);
-        setActive(Store, true);
-        putItemZeroBack(Itemsid);
-    }
+    const core::Purchase result =
+        core::buyItem(shop(), Itemsid, ObjectId, buy ? buy->child(1) : nullptr,
+                      badgeOf(Selected, core::kSlotCoinBadge));
+    // An unpaid try-on comes off again, whether the coins fell short or the price was unreadable.
+    if (result != core::Purchase::Bought) putItemZeroBack(Itemsid);
 }
 
 void EventScreen::PurchasePopupClose() {
@@ -75,9 +55,9 @@ void EventScreen::ShowRewardedAd() {
     core::logBare("watchad_btn");
     if (!AdsManager::instance) return;
     platform::Handle<EventScreen> self(this);
-    AdsManager::instance->ShowRewardedAd([self](platform::adnet::Reward rwd) {
-        if (EventScreen* screen = self.get()) screen->RewardByAd(std::move(rwd));
-    });
+    AdsManager::instance->ShowRewardedAd(core::onFirstReward([self] {
+        if (EventScreen* screen = self.get()) screen->RewardByAd({});
+    }));
 }
 
 void EventScreen::RewardByAd(platform::adnet::Reward /*rwd*/) {
@@ -85,9 +65,7 @@ void EventScreen::RewardByAd(platform::adnet::Reward /*rwd*/) {
 }
 
 void EventScreen::unlockRewardedItem() {
-    Database::Unlock(Itemsid, ObjectId, true, 1);
-    hideBadgeOf(Selected, core::kSlotAdBadge);
-    setActive(VideoAdpopup, false);
+    core::unlockByAd(shop(), Itemsid, ObjectId, badgeOf(Selected, core::kSlotAdBadge));
 }
 
 void EventScreen::AddBtn() {
@@ -108,9 +86,9 @@ void EventScreen::Shop_close() {
 void EventScreen::GetCoins() {
     if (!AdsManager::instance) return;
     platform::Handle<EventScreen> self(this);
-    AdsManager::instance->ShowRewardedAd([self](platform::adnet::Reward rwd) {
-        if (EventScreen* screen = self.get()) screen->Getreward(std::move(rwd));
-    });
+    AdsManager::instance->ShowRewardedAd(core::onFirstReward([self] {
+        if (EventScreen* screen = self.get()) screen->Getreward({});
+    }));
 }
 
 void EventScreen::Getreward(platform::adnet::Reward /*rwd*/) {
@@ -118,22 +96,17 @@ void EventScreen::Getreward(platform::adnet::Reward /*rwd*/) {
 }
 
 void EventScreen::creditRewardedCoins() {
-    core::playSfx(&SoundManager::select_clip);
-    Database::setCoins(Database::Coins() + 100);
-    setActive(Store, false);
-    if (platform::ItemFlyEffect* fly = platform::ItemFlyEffect::instance.get(); fly && coinpos1) {
-        fly->getItem("Coins", 100, coinpos1->worldPosition(), nullptr,
-                     platform::ItemFlyType::ExplosionFirst);
-    }
-    core::refreshCoinBar(CoinsBar);
+    core::creditCoinAd(shop(), coinpos1 ? coinpos1->worldPosition() : platform::Vec3{});
 }
 
 void EventScreen::PurchaseCoins() {
     Purchasecoins = engine().input().currentSelection();
+    core::creditCoinPack(Purchasecoins.get(), CoinsBar.get());
 }
 
 void EventScreen::PurchasecoinsByAd() {
     Purchasecoins = engine().input().currentSelection();
+    if (!AdsManager::instance) return;
+    // The pack's reward callback credits the pressed pack once, when its reward comes.
+    AdsManager::instance->ShowRewardedAd(core::coinPackAdReward(Purchasecoins.get(), CoinsBar));
 }
-
-void EventScreen::GetCoinsReward(platform::adnet::Reward /*rwd*/) {}

@@ -72,9 +72,13 @@ TEST_F(EventShopTest, APriceThatIsNotANumberUnlocksNothing) {
         int errors = 0;
         for (const auto& line : platform::log::lines()) {
             errors += line.level == platform::LogLevel::Error &&
-                      line.text.find("item 2 of category 1") != std::string::npos;
+                      line.text.find("item 2 in category 1") != std::string::npos;
         }
         EXPECT_EQ(errors, 1);
+        EXPECT_FALSE(shown("Purchase"));
+        EXPECT_FALSE(shown("Store"));
+        EXPECT_TRUE(previewShown());
+        EXPECT_EQ(nameOf(subject(1).sprite), stemOf(1, 0)) << "the unpaid try-on comes off";
     }
 }
 
@@ -132,6 +136,24 @@ TEST_F(EventShopTest, AWatchedCoinAdPaysOneHundredOnce) {
     EXPECT_EQ(coinBar(), "107");
     EXPECT_FALSE(shown("Store"));
     EXPECT_GT(platform::ItemFlyEffect::instance->flyingCount(), 0);
+}
+
+TEST_F(EventShopTest, PacksCreditTheirRowsNumberTheAdPackOnlyOnceItsRewardComes) {
+    setCoins(10);
+    load();
+    press("Canvas/Add");
+    press("Canvas/Store/Pack/Buy");
+    EXPECT_EQ(coins(), 260);
+    EXPECT_EQ(coinBar(), "260");
+    EXPECT_EQ(screen_->Purchasecoins.get(), &object("Canvas/Store/Pack/Buy"));
+    advance(0.2);
+    press("Canvas/Store/AdPack/Buy");
+    ASSERT_EQ(net::shownAdFormat(), "rewarded");
+    EXPECT_EQ(coins(), 260) << "nothing before the reward";
+    net::rewardShownAd();
+    advance(1);
+    EXPECT_EQ(coins(), 310);
+    EXPECT_EQ(coinBar(), "310");
 }
 
 class EventFinishTest : public EventTest {};

@@ -1,8 +1,8 @@
 #pragma once
 // A small event scene built in memory over the real sprites: six categories of three items
 // (free, ad-locked, 150 coins), a four-slot item strip, one subject slot per category with an
-// inner layer, both lock popups, the coin shop, the completion and reward popups, a coin-fly
-// effect and a tap countdown, beside a live ad manager on the simulated network.
+// inner layer, both lock popups, the coin shop with two packs, the completion and reward popups, a
+// coin-fly effect and a tap countdown, beside a live ad manager on the simulated network.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +77,13 @@ inline json itemSlot(int i) {
               {{"name", "Deco"}},
               {{"name", "AdBadge"}, {"active", false}},
               {{"name", "CoinBadge"}, {"active", false}, {"children", {labelled("Price")}}}}}};
+}
+
+// A coin pack of the shop: its button, a caption and (child 2) the number it credits.
+inline json packRow(const std::string& name, const std::string& op, const std::string& coins) {
+    return {{"name", name},
+            {"children",
+             {pressable("Buy", op), labelled("Caption", "coins"), labelled("Coins", coins)}}};
 }
 
 // Children: 0 panel, 1 title, 2 the main button (child 1 the price on the purchase popup),
@@ -192,7 +199,8 @@ inline std::string sceneText() {
               {"active", false},
               {"children",
                {pressable("Watch", "GetCoins"), pressable("Cancel", "Cancel"),
-                pressable("Close", "Shop_close")}}},
+                pressable("Close", "Shop_close"), packRow("Pack", "PurchaseCoins", "250"),
+                packRow("AdPack", "PurchasecoinsByAd", "50")}}},
              {{"name", "Complete"},
               {"active", false},
               {"children", {pressable("Submit", "Submit_btn"), pressable("Back", "Backfun")}}},

@@ -137,11 +137,37 @@ def bound(popup, bindings):
     return popup
 
 
+def pack_row(name, y, button_label, op, caption, coins, pill):
+    """A coin pack: child 0 its button, child 1 a caption, child 2 the number it credits."""
+    return {"name": name, "rect": rect(size=(700, 150)), "position": [0, y, 0],
+            "components": [image(color="#FFF6E9C0", clickTarget=False)],
+            "children": [{"name": "Buy", "rect": rect((1, 0.5), (230, 110)), "position": [-130, 0, 0],
+                          "components": [image(f"sprites/ui/btn_pill_{pill}.svg"), ev_button(op)],
+                          "children": [label("Label", button_label, 40)]},
+                         label("Caption", caption, 38, "#7A1F3D", rect((0, 0.5), (300, 60), (0, 0.5)), (40, 26)),
+                         {"name": "Coins", "rect": rect((0, 0.5), (220, 60), (0, 0.5)), "position": [90, -30, 0],
+                          "components": [{"type": "Text", "text": str(coins), "fontSize": 48, "color": "#A9741C",
+                                          "bold": True}],
+                          "children": [{"name": "Coin", "rect": rect((0, 0.5), (60, 60)), "position": [-30, 0, 0],
+                                        "components": [image("sprites/ui/coin_icon.svg", clickTarget=False)]}]}]}
+
+
 def store():
-    p = bound(simple_popup("Store", "Coin store", [("Watch", "+100 FOR A VIDEO"), ("Cancel", "CANCEL")]),
-              {"Watch": "GetCoins", "Cancel": "Cancel"})
-    p["children"][0]["children"].append(round_button("Close", "sprites/ui/btn_close.svg", "Shop_close",
-                                                     (1, 1), (-40, -40), 110))
+    p = simple_popup("Store", "Coin store", [])
+    panel = p["children"][0]
+    panel["rect"] = rect(size=(860, 1000))
+    panel["components"] = [image("sprites/ui/panel_popup.svg")]
+    panel["children"][0]["position"] = [0, -10, 0]
+    panel["children"] += [
+        pack_row("Pack", 230, "GET", "PurchaseCoins", "Bag of coins", 250, "gold"),
+        pack_row("AdPack", 60, "WATCH", "PurchasecoinsByAd", "Video chest", 200, "rose"),
+        {"name": "Watch", "rect": rect(size=(560, 130)), "position": [0, -120, 0],
+         "components": [image("sprites/ui/btn_pill_gold.svg"), ev_button("GetCoins")],
+         "children": [label("Label", "+100 FOR A VIDEO", 44)]},
+        {"name": "Cancel", "rect": rect(size=(460, 120)), "position": [0, -280, 0],
+         "components": [image("sprites/ui/btn_pill_rose.svg"), ev_button("Cancel")],
+         "children": [label("Label", "CANCEL", 44)]},
+        round_button("Close", "sprites/ui/btn_close.svg", "Shop_close", (1, 1), (-60, -60), 110)]
     return p
 
 
@@ -157,7 +183,7 @@ def reward_popup():
     p["children"] += [
         {"name": "Glow", "rect": rect(size=(10, 10))},
         {"name": "Win", "rect": rect(size=(600, 140)), "position": [0, 80, 0],
-         "children": [label("Caption", "You earned", 44, pos=(0, 60)),
+         "children": [label("Caption", "You earned", 44, "#7A1F3D", pos=(0, 60)),
                       {"name": "Amount", "rect": rect(size=(300, 100)), "position": [0, -30, 0],
                        "children": [label("Value", "0", 72, "#F2C14E")]}]},
         {"name": "Claim", "rect": rect(size=(460, 140)), "position": [0, -160, 0],

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "platform/scene/component_registry.h"
+#include "platform/scene/op_binding.h"
 
 namespace {
 
@@ -106,11 +106,9 @@ TEST_F(BlinkAnimationTest, IntervalIsReadAtEveryWaitAndLoopAtEveryPassEnd) {
 
 TEST_F(BlinkAnimationTest, AnotherForwardPassRunsBesideTheFirstWhenAnAnimationEventAsksForIt) {
     open(kFrames, false);
-    std::string_view opName;
-    const platform::ComponentType* type = platform::ComponentRegistry::instance().findOperation(
-        "BlinkAnimation.statCardAnimation", &opName);
-    ASSERT_NE(type, nullptr);
-    const auto replay = [&] { (*type->operation(opName))(*flipBook(), platform::OpArg{}); };
+    const auto binding = platform::OpBinding::resolve("BlinkAnimation.statCardAnimation");
+    ASSERT_TRUE(binding);
+    const auto replay = [&] { binding->invoke(*flipBook(), "the card's animation"); };
     EXPECT_EQ(record("Canvas/Book", 4, {{2.0, replay}}),
               (std::vector<Change>{{0.5, "opponent_1"},
                                    {1.0, "opponent_2"},

@@ -6,6 +6,7 @@
 #include "effects/effects_components.h"
 #include "flow/flow_components.h"
 #include "platform/scene/component_registry.h"
+#include "settings/settings_components.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ void registerGameComponents() {
     registerEffectsComponents();
     registerFlowComponents();
     registerDressupComponents();
+    registerSettingsComponents();
 }
 
 }  // namespace app

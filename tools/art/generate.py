@@ -14,6 +14,7 @@ sys.path.insert(0, str(HERE))
 import backgrounds  # noqa: E402
 import characters  # noqa: E402
 import manifest  # noqa: E402
+import match  # noqa: E402
 import ui  # noqa: E402
 
 ROOT = HERE.parents[1]
@@ -26,12 +27,14 @@ def sections():
     """(section title, [(path under sprites/, builder, purpose)]) in manifest order."""
     out = [("Backgrounds (1080 x 1920)", backgrounds.SPRITES),
            ("Characters and cards", characters.SPRITES),
-           ("UI kit", ui.SPRITES)]
+           ("UI kit", ui.SPRITES),
+           ("Opponent match", match.SPRITES)]
     try:
         import items
     except ImportError:
         return out
-    return out + items.sections()
+    import event_art
+    return out + items.sections() + event_art.sections()
 
 
 def render():
@@ -48,7 +51,7 @@ def render():
             stem = pathlib.Path(rel).stem
             folder = pathlib.Path(rel).parent.as_posix()
             # thumbnails and worn sprites share stems on purpose; nothing else may
-            key = stem if folder not in ("dressup/thumbs", "dressup/worn") else None
+            key = stem if not folder.endswith(("/thumbs", "/worn")) else None
             if key is not None:
                 if key in seen:
                     raise SystemExit(f"duplicate sprite name {key}: {seen[key]} and {rel}")

@@ -203,6 +203,11 @@ TEST_F(SettingsScriptTest, AnOddStoredValueLeavesEverythingAlone) {
             EXPECT_EQ(k.localPosition(), before);
         }
     }
+    // A button that passes no key stores nothing.
+    auto engine = startAtPanels();
+    script(*engine).Music("");
+    script(*engine).SMovementOff("");
+    EXPECT_FALSE(store().hasKey(""));
 }
 
 TEST_F(SettingsScriptTest, KnobsShowTheStoredSwitchWhenThePanelOpens) {

@@ -4,6 +4,7 @@
 #include "core/core_components.h"
 #include "dressup/dressup_components.h"
 #include "effects/effects_components.h"
+#include "events/events_components.h"
 #include "flow/flow_components.h"
 #include "platform/scene/component_registry.h"
 #include "settings/settings_components.h"
@@ -18,6 +19,7 @@ void registerGameComponents() {
     registerEffectsComponents();
     registerFlowComponents();
     registerDressupComponents();
+    registerEventsComponents();
     registerSettingsComponents();
 }
 

@@ -62,7 +62,7 @@ def main():
             print(f"{rel}: {e}")
             failed += 1
         folder = f.parent.relative_to(ROOT).as_posix()
-        if folder not in ("dressup/thumbs", "dressup/worn"):
+        if not folder.endswith(("/thumbs", "/worn")):
             if f.stem in stems:
                 print(f"{rel}: name {f.stem} also used by {stems[f.stem]}")
                 failed += 1

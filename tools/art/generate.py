@@ -33,7 +33,8 @@ def sections():
         import items
     except ImportError:
         return out
-    return out + items.sections()
+    import event_art
+    return out + items.sections() + event_art.sections()
 
 
 def render():
@@ -50,7 +51,7 @@ def render():
             stem = pathlib.Path(rel).stem
             folder = pathlib.Path(rel).parent.as_posix()
             # thumbnails and worn sprites share stems on purpose; nothing else may
-            key = stem if folder not in ("dressup/thumbs", "dressup/worn") else None
+            key = stem if not folder.endswith(("/thumbs", "/worn")) else None
             if key is not None:
                 if key in seen:
                     raise SystemExit(f"duplicate sprite name {key}: {seen[key]} and {rel}")

@@ -47,11 +47,16 @@ platform::Vec3 Settings_script::knobTarget(Row row, int value) {
 }
 
 void Settings_script::move(const std::string& All, Row row, int value) {
+    if (All.empty()) {
+        platform::log::error("Settings_script: a switch button passes no key");
+        return;
+    }
     platform::preferences().setInt(All, value);
     platform::SceneObject* marker = engine().find(All + "B");
     platform::SceneObject* knob = marker ? marker->parent() : nullptr;
     if (!knob) {
-        platform::log::error("Settings_script: no knob named " + All + "B");
+        platform::log::error("Settings_script: no knob for " + All + " (nothing named " + All +
+                             "B)");
         return;
     }
     engine().tweens().moveLocal(*knob, knobTarget(row, value), kSlideSeconds);

@@ -174,6 +174,18 @@ TEST_F(SettingsScriptTest, SwitchesStoreSlideTheirKnobAndPauseOnlyForSound) {
     }
 }
 
+TEST_F(SettingsScriptTest, PressingAgainMidSlideEndsWhereTheLastPressSays) {
+    auto engine = startAtPanels();
+    SceneObject& k = knob(*engine, "SoundKnob");
+    script(*engine).Sound("Sound");
+    steps(*engine, 10);
+    script(*engine).Sound("Sound");
+    EXPECT_EQ(store().getInt("Sound"), 0);
+    EXPECT_FALSE(platform::audioPaused());
+    slide(*engine);
+    EXPECT_EQ(k.localPosition(), (Vec3{-7, 164, 0}));
+}
+
 TEST_F(SettingsScriptTest, AnOddStoredValueLeavesEverythingAlone) {
     const Op ops[] = {&Settings_script::Music, &Settings_script::Sound,
                       &Settings_script::Vibration};
@@ -191,6 +203,11 @@ TEST_F(SettingsScriptTest, AnOddStoredValueLeavesEverythingAlone) {
             EXPECT_EQ(k.localPosition(), before);
         }
     }
+    // A button that passes no key stores nothing.
+    auto engine = startAtPanels();
+    script(*engine).Music("");
+    script(*engine).SMovementOff("");
+    EXPECT_FALSE(store().hasKey(""));
 }
 
 TEST_F(SettingsScriptTest, KnobsShowTheStoredSwitchWhenThePanelOpens) {

@@ -19,6 +19,7 @@ import dressup_scene  # noqa: E402
 import dressup_store  # noqa: E402
 import event_cake  # noqa: E402
 from event_catalog import EVENTS, icon_path, thumb_path, worn_path  # noqa: E402
+from settings_kit import settings_gear  # noqa: E402
 from scene_kit import image, label, op_button, rect, simple_popup  # noqa: E402
 
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -231,6 +232,7 @@ def build(event):
         round_button("AddCoins", "sprites/ui/btn_shop.svg", "AddBtn", (1, 1), (-420, -230), 110),
         round_button("Home", "sprites/ui/btn_home.svg", "Home_fun", (0, 1), (100, -240)),
         round_button("Replay", "sprites/ui/btn_back.svg", "ReplayBtn", (0, 1), (260, -240)),
+        *settings_gear((0, 1), (420, -240), 140),
         *lock_popups(),
         store(),
         complete_popup(info["title"]),

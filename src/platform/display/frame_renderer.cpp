@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
-#include "platform/services/adnet/ad_overlay.h"
-#include "platform/scene/engine.h"
 #include "platform/display/particle_painter.h"
 #include "platform/display/shapes.h"
+#include "platform/scene/engine.h"
+#include "platform/services/adnet/ad_overlay.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/layout.h"
 
@@ -120,7 +121,8 @@ void FrameRenderer::drawParticles(Engine& engine) {
             origin = viewport_.pixelFromWorld({p.x, p.y});
             unitPixels = viewport_.pixelsPerWorldUnit();
         }
-        const BurstShape shape{ps.burstSeed(), ps.count, ps.burstSeconds, ps.speed, ps.size, ps.loop};
+        const BurstShape shape{ps.burstSeed(), ps.count, ps.burstSeconds,
+                               ps.speed,       ps.size,  ps.loop};
         const int baseSize = std::max(1, static_cast<int>(std::lround(ps.size * unitPixels)));
         // One rasterisation at the burst's full size, scaled down as particles shrink.
         SDL_Texture* texture =
@@ -152,7 +154,7 @@ void FrameRenderer::drawOverlay() {
         }
         const TextAlignment align = e.align == adnet::TextAlign::Left     ? TextAlignment::Left
                                     : e.align == adnet::TextAlign::Center ? TextAlignment::Center
-                                                                        : TextAlignment::Right;
+                                                                          : TextAlignment::Right;
         const int size = static_cast<int>(std::lround(e.fontSize * s));
         if (const RenderedText* text =
                 texts_.render(e.text, size, toSdlColor(e.color), false, 0, align))
@@ -160,8 +162,27 @@ void FrameRenderer::drawOverlay() {
     }
 }
 
-void FrameRenderer::copy(SDL_Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
+void FrameRenderer::copy(SDL_Texture* texture, const Rect& wanted, const Rect& wantedUv, Color tint,
                          SDL_RendererFlip flip) {
+    Rect pixels = wanted;
+    Rect uv = wantedUv;
+    // A picture far larger than the window is cut to the clip first: a flipped copy makes a
+    // surface as large as its destination, which for a runaway size would be terabytes.
+    constexpr float kLarge = 8192;
+    if (std::abs(pixels.w) > kLarge || std::abs(pixels.h) > kLarge || std::abs(pixels.x) > kLarge ||
+        std::abs(pixels.y) > kLarge) {
+        if (!(pixels.w > 0 && pixels.h > 0) || !pixels.intersects(clip_)) return;
+        const float x0 = std::max(pixels.x, clip_.x), y0 = std::max(pixels.y, clip_.y);
+        const float x1 = std::min(pixels.x + pixels.w, clip_.x + clip_.w);
+        const float y1 = std::min(pixels.y + pixels.h, clip_.y + clip_.h);
+        float a = (x0 - pixels.x) / pixels.w, b = (x1 - pixels.x) / pixels.w;
+        float c = (y0 - pixels.y) / pixels.h, d = (y1 - pixels.y) / pixels.h;
+        if (flip & SDL_FLIP_HORIZONTAL) std::tie(a, b) = std::pair(1 - b, 1 - a);
+        if (flip & SDL_FLIP_VERTICAL) std::tie(c, d) = std::pair(1 - d, 1 - c);
+        uv = {wantedUv.x + a * wantedUv.w, wantedUv.y + c * wantedUv.h, (b - a) * wantedUv.w,
+              (d - c) * wantedUv.h};
+        pixels = {x0, y0, x1 - x0, y1 - y0};
+    }
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{

@@ -6,15 +6,16 @@
 #include <iostream>
 
 #include "app/game_components.h"
+#include "platform/audio/audio.h"
+#include "platform/data/scene_loader.h"
+#include "platform/display/display.h"
 #include "platform/services/adnet/ad_settings.h"
 #include "platform/services/adnet/mobile_ads.h"
 #include "platform/services/analytics/analytics.h"
 #include "platform/services/analytics/crash_reporter.h"
-#include "platform/audio/audio.h"
 #include "platform/system/browser.h"
-#include "platform/display/display.h"
 #include "platform/system/log.h"
-#include "platform/data/scene_loader.h"
+#include "platform/ui/notice.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -50,12 +51,17 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     }
     platform::log::openFile(dataDir / "game.log");
 
+    // openPreferenceStore has said why when it gives nothing: the game plays without saving.
     session->prefs_ = platform::openPreferenceStore(dataDir / "prefs.sqlite");
-    if (!session->prefs_) {
-        platform::log::error("Playing without saving: the preference store could not be created");
-        session->prefs_ = platform::makeMemoryPreferenceStore();
-    }
+    if (!session->prefs_) session->prefs_ = platform::makeUnsavedPreferenceStore();
     platform::setPreferences(session->prefs_.get());
+    // The player hears once that progress is not being kept; the store keeps trying.
+    platform::setWriteFailureListener([session = session.get()](const std::string&) {
+        if (session->unsavedNoticeShown_) return;
+        session->unsavedNoticeShown_ = true;
+        platform::log::error(kUnsavedNotice);
+        platform::showNotice(kUnsavedNotice, session->engine_ ? session->engine_->time() : 0);
+    });
 
     platform::analytics::setDataDir(dataDir);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -95,6 +101,8 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
 }
 
 GameSession::~GameSession() {
+    platform::setWriteFailureListener(nullptr);
+    platform::clearNotice();
     // The engine's objects go before the devices they play and draw on.
     engine_.reset();
     platform::setAudioDevice(nullptr);

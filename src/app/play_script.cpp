@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "platform/scene/component_registry.h"
 #include "platform/services/adnet/ad_overlay.h"
 #include "platform/services/analytics/analytics.h"
-#include "platform/scene/component_registry.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
 #include "platform/system/reachability.h"
@@ -189,7 +189,8 @@ std::string ScriptRunner::press(const std::vector<std::string>& words, bool requ
     }
     Button* target = matching[k];
     // As a player would: scroll the button into view first.
-    if (auto* scroll = scrollViewAbove(target->sceneObject())) scroll->reveal(*target->sceneObject());
+    if (auto* scroll = scrollViewAbove(target->sceneObject()))
+        scroll->reveal(*target->sceneObject());
     const platform::Vec2 centre = platform::canvasRectOf(*target->sceneObject()).center();
     if (auto shown = platform::adnet::shownAdFormat()) {
         return fail("a full-screen " + *shown + " ad covers the screen and takes the click");
@@ -286,9 +287,9 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
         auto v = parseInt(w[2]);
         if (!v) return "the value must be an integer";
         if (cmd == "set-pref-int") {
-            platform::preferences().setInt(w[1], *v);
+            const bool stored = platform::preferences().setInt(w[1], *v);
             frame();
-            return {};
+            return stored ? std::string() : "the value could not be stored (see the log)";
         }
         const int actual = platform::preferences().getInt(w[1]);
         return actual == *v ? std::string() : "the stored value is " + std::to_string(actual);
@@ -296,9 +297,9 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
     if (cmd == "expect-pref-string" || cmd == "set-pref-string") {
         if (auto u = need(3, (cmd + " KEY VALUE").c_str()); !u.empty()) return u;
         if (cmd == "set-pref-string") {
-            platform::preferences().setString(w[1], w[2]);
+            const bool stored = platform::preferences().setString(w[1], w[2]);
             frame();
-            return {};
+            return stored ? std::string() : "the value could not be stored (see the log)";
         }
         if (!platform::preferences().hasKey(w[1])) return "nothing is stored under " + w[1];
         const std::string actual = platform::preferences().getString(w[1]);

@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
 
 namespace fs = std::filesystem;
 
@@ -17,9 +21,20 @@ struct ProgramRun {
     std::string output;
 };
 
+ProgramRun runCommand(const std::string& command);
+
 ProgramRun runShaadi(const std::string& args) {
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                std::string(SHAADI_BINARY) + " " + args + " 2>&1";
+    return runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SHAADI_BINARY) +
+                      " " + args + " 2>&1");
+}
+
+// Runs `shell` (a bash command line in which $SHAADI is the program) with stderr joined.
+ProgramRun runShell(const std::string& shell) {
+    return runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SHAADI=" +
+                      std::string(SHAADI_BINARY) + " bash -c '" + shell + "' 2>&1");
+}
+
+ProgramRun runCommand(const std::string& command) {
     ProgramRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -96,4 +111,44 @@ TEST(CommandLineTest, HeadlessRunWritesItsLogAndTheLastFrame) {
     EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
     ASSERT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+// A disk that fills up mid-run (here: a file size limit): every write that --trace
+// acknowledges is on disk, the first one that is not stops the script with exit 1, and the
+// player is told once.
+TEST(CommandLineTest, AFullDiskFailsTheWriteThatWasNotStored) {
+    const fs::path dir = tempDir("full");
+    const fs::path data = dir / "data";
+    const fs::path script = dir / "writes.play";
+    {
+        std::ofstream out(script);
+        for (int i = 0; i < 300; ++i)
+            out << "set-pref-string K" << i << " " << std::string(1000, 'a' + i % 26) << "\n";
+    }
+    ProgramRun run = runShell("trap \"\" XFSZ; ulimit -f 120; exec $SHAADI --headless --assets " +
+                              std::string(SHAADI_TEST_FIXTURES) + "/playscript" + " --data-dir " +
+                              data.string() + " --trace --script " + script.string());
+    EXPECT_EQ(run.status, 1) << run.output.substr(0, 4000);
+    EXPECT_NE(run.output.find("the value could not be stored"), std::string::npos);
+    size_t notices = 0;
+    for (size_t at = run.output.find("Progress could not be saved"); at != std::string::npos;
+         at = run.output.find("Progress could not be saved", at + 1))
+        ++notices;
+    EXPECT_EQ(notices, 1u);
+
+    int acknowledged = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("set-pref-string K")) ++acknowledged;
+    ASSERT_GT(acknowledged, 0);
+    ASSERT_LT(acknowledged, 300) << "the limit never bit; the test proves nothing";
+    platform::log::setEchoToStderr(false);
+    auto store = platform::openPreferenceStore(data / "prefs.sqlite");
+    platform::log::setEchoToStderr(true);
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < acknowledged; ++i) {
+        ASSERT_EQ(store->getString("K" + std::to_string(i)), std::string(1000, 'a' + i % 26))
+            << "write " << i << " was acknowledged but not stored";
+    }
+    EXPECT_FALSE(store->hasKey("K" + std::to_string(acknowledged)));
 }

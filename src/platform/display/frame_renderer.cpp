@@ -11,6 +11,7 @@
 #include "platform/services/adnet/ad_overlay.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/notice.h"
 
 namespace platform::render {
 namespace {
@@ -64,7 +65,7 @@ void FrameRenderer::draw(Engine& engine, int outputWidth, int outputHeight) {
     drawWorld(engine);
     drawUi(engine);
     drawParticles(engine);
-    drawOverlay();
+    drawOverlay(engine.time());
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -141,8 +142,23 @@ void FrameRenderer::drawParticles(Engine& engine) {
     }
 }
 
-void FrameRenderer::drawOverlay() {
-    const std::vector<adnet::OverlayElement> elements = adnet::overlayElements();
+void FrameRenderer::drawOverlay(double gameTime) {
+    std::vector<adnet::OverlayElement> elements = adnet::overlayElements();
+    if (const auto notice = noticeAt(gameTime)) {
+        // A dark pill above the bottom banner's strip, over whatever is on screen.
+        adnet::OverlayElement pill;
+        pill.rect = {90, 260, 900, 120};
+        pill.color = {0.12f, 0.04f, 0.07f, 0.9f};
+        pill.cornerRadius = 60;
+        elements.push_back(pill);
+        adnet::OverlayElement line;
+        line.kind = adnet::OverlayElement::Kind::Text;
+        line.rect = pill.rect;
+        line.color = {1.0f, 0.97f, 0.9f, 1.0f};
+        line.text = *notice;
+        line.fontSize = 46;
+        elements.push_back(line);
+    }
     if (elements.empty()) return;
     setClip(nullptr);
     const float s = viewport_.pixelsPerCanvasUnit();

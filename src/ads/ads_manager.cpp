@@ -1,10 +1,10 @@
 #include "ads/ads_manager.h"
 
-#include "platform/scene/engine.h"
+#include "core/database.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/system/log.h"
-#include "platform/system/preference_store.h"
 
 namespace ads_net = platform::adnet;
 
@@ -36,19 +36,10 @@ void AdsManager::readFields(platform::FieldReader& fields) {
         }
     }
     fields.read("raiseAdEventsOnMainThread", raiseAdEventsOnMainThread);
-    if (const nlohmann::json* value = fields.readRaw("events")) {
-        const std::string pointer = fields.pointerOf("events");
-        if (!value->is_object()) fields.fail(pointer, "expected a record of two events");
-        for (const auto& [key, item] : value->items()) {
-            if (key == "onRewardedVideoAdRewarded") {
-                events.onRewardedVideoAdRewarded.readBindings(item, pointer + "/" + key, fields);
-            } else if (key == "onRewardedInterAdRewarded") {
-                events.onRewardedInterAdRewarded.readBindings(item, pointer + "/" + key, fields);
-            } else {
-                fields.fail(pointer + "/" + key, "unknown field '" + key + "'");
-            }
-        }
-    }
+    fields.readRecord("events", [this](platform::FieldReader& record) {
+        events.onRewardedVideoAdRewarded.readBindings(record, "onRewardedVideoAdRewarded");
+        events.onRewardedInterAdRewarded.readBindings(record, "onRewardedInterAdRewarded");
+    });
     fields.read("testAds", testAds);
 }
 
@@ -107,7 +98,7 @@ void AdsManager::closeInbox() {
 }
 
 void AdsManager::InitializeSDK() {
-    NPA = platform::preferences().getString("NPA", "0");
+    NPA = Database::Npa();
 
     ads_net::RequestConfiguration configuration;
     configuration.testDeviceIds.push_back(ads_net::kTestDeviceId);

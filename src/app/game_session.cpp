@@ -45,6 +45,12 @@ GameSession::GameSession(Options options) : options_(std::move(options)) {}
 std::unique_ptr<GameSession> GameSession::start(const Options& options, std::string* error) {
     std::unique_ptr<GameSession> session(new GameSession(options));
     const fs::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
+    if (dataDir.empty()) {
+        *error =
+            "no data folder: HOME and XDG_DATA_HOME are unset and the current folder is gone; "
+            "pass --data-dir DIR";
+        return nullptr;
+    }
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
@@ -80,7 +86,15 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     const fs::path assets = chooseAssetsDir(options);
     session->engine_ =
         std::make_unique<platform::Engine>(platform::EngineConfig{assets, options.seed});
-    session->engine_->addFrameStartHook([](double now) { platform::adnet::pumpMainThread(now); });
+    // Simulated services live in game time; headless, the worker's deliveries too.
+    platform::adnet::setWorkerDeliveryInStep(options.headless);
+    session->engine_->addFrameStartHook([](double now) {
+        platform::adnet::pumpMainThread(now);
+        platform::analytics::advanceDependencyChecks(now);
+        platform::reapBrowserChildren();
+    });
+    // The ad card takes the pointer from the first frame, drawn or not.
+    platform::installAdPointerRouting(*session->engine_);
     registerGameComponents();
 
     if (options.recordAudio) {

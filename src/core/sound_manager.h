@@ -13,7 +13,8 @@
 
 class SoundManager : public platform::Component {
   public:
-    // The first live sound manager; a later one never replaces a live one.
+    // The first live sound manager; a later one never replaces a live one: it removes its
+    // own object at its start.
     static platform::Handle<SoundManager> ins;
     platform::Handle<platform::AudioSource> Source_bg;
     platform::Handle<platform::AudioSource> Source_clips;

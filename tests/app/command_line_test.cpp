@@ -68,6 +68,12 @@ TEST(CommandLineTest, HelpAndVersionExitZero) {
 
 TEST(CommandLineTest, BadInvocationsExitTwoWithAUsageLine) {
     const fs::path data = tempDir("bad");
+    int scripts = 0;
+    auto script = [&](const std::string& text) {
+        const fs::path file = data / ("s" + std::to_string(++scripts) + ".play");
+        std::ofstream(file) << "# a script\n" << text << "\n";
+        return file.string();
+    };
     const std::string fixtures = std::string(SHAADI_TEST_FIXTURES) + "/playscript";
     const struct {
         std::string args;
@@ -77,6 +83,18 @@ TEST(CommandLineTest, BadInvocationsExitTwoWithAUsageLine) {
         {"--window big", "--window expects WxH"},
         {"--headless --script /nonexistent/script.play", "cannot read the play script"},
         {"--fps 0", "usage:"},
+        // Edges that once ran to a success that meant nothing, or ran out of memory.
+        {"--headless --script " + data.string(), "is a folder"},
+        {"--headless --run-seconds nan", "--run-seconds expects a number of seconds"},
+        {"--headless --run-seconds inf", "--run-seconds"},
+        {"--window 99999x99999", "--window sides go from 16 to 4096 pixels"},
+        {"--window 0x960", "--window sides go from 16 to 4096 pixels"},
+        {"--headless --screenshot ''", "--screenshot needs a path"},
+        {"--headless --ads ''", "--ads needs a path"},
+        {"--headless --script " + script("wait inf"), "line 2: wait inf: seconds must be"},
+        {"--headless --script " + script("wait 1e300"), "line 2: wait 1e300: seconds must be"},
+        {"--headless --script " + script("wait nan"), "line 2: wait nan: seconds must be"},
+        {"--headless --script " + script("wait-scene 1 -1"), "seconds must be"},
     };
     for (const auto& c : cases) {
         ProgramRun run =
@@ -181,4 +199,35 @@ TEST(CommandLineTest, AFullDiskFailsTheWriteThatWasNotStored) {
             << "write " << i << " was acknowledged but not stored";
     }
     EXPECT_FALSE(store->hasKey("K" + std::to_string(acknowledged)));
+}
+
+// The data folder given as an empty word is a mistake, never the default folder.
+TEST(CommandLineTest, AnEmptyDataFolderIsAUsageError) {
+    const fs::path home = tempDir("home");
+    ProgramRun run = runShell("HOME=" + home.string() +
+                              " XDG_DATA_HOME= $SHAADI --headless --run-seconds 0.1 --data-dir \"\" "
+                              "--assets " + std::string(SHAADI_TEST_FIXTURES) + "/playscript");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("--data-dir needs a path"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(home / ".local/share/shaadi")) << "the default folder was used";
+}
+
+// Started from a folder that was deleted since: without HOME or XDG_DATA_HOME there is no
+// data folder, and a relative assets folder cannot be found; each says so and exits 2.
+TEST(CommandLineTest, ADeletedCurrentFolderIsReportedNotAborted) {
+    const fs::path dir = tempDir("gone");
+    const std::string inGone = "mkdir -p " + dir.string() + "/gone && cd " + dir.string() +
+                               "/gone && rmdir " + dir.string() + "/gone && ";
+    ProgramRun noData = runShell(inGone + "env -u HOME -u XDG_DATA_HOME $SHAADI --headless "
+                                          "--run-seconds 0.1 --assets " +
+                                 std::string(SHAADI_TEST_FIXTURES) + "/playscript");
+    EXPECT_EQ(noData.status, 2) << noData.output;
+    EXPECT_NE(noData.output.find("no data folder"), std::string::npos) << noData.output;
+
+    ProgramRun relative = runShell(inGone + "$SHAADI --headless --run-seconds 0.1 --assets "
+                                            "assets --data-dir " + dir.string() + "/data");
+    EXPECT_EQ(relative.status, 2) << relative.output;
+    EXPECT_NE(relative.output.find("cannot be found (the current folder is gone)"),
+              std::string::npos)
+        << relative.output;
 }

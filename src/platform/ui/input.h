@@ -54,6 +54,7 @@ class EventSystem {
     void setInterceptor(std::function<bool(const PointerEvent&)> interceptor) {
         interceptor_ = std::move(interceptor);
     }
+    bool hasInterceptor() const { return static_cast<bool>(interceptor_); }
 
     // The button under the pointer while it is held down (drawn with its pressed tint).
     Button* pressedButton() const;

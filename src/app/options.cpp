@@ -61,7 +61,8 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
     if (cli.count("--window") > 0) {
         std::smatch m;
         static const std::regex size("^([0-9]{1,5})x([0-9]{1,5})$");
-        if (!std::regex_match(window, m, size)) return usage("--window expects WxH, for example 540x960");
+        if (!std::regex_match(window, m, size))
+            return usage("--window expects WxH, for example 540x960");
         options.windowWidth = std::stoi(m[1]);
         options.windowHeight = std::stoi(m[2]);
         if (options.windowWidth < kMinWindowSide || options.windowHeight < kMinWindowSide ||

@@ -109,7 +109,6 @@ std::optional<std::vector<ScriptLine>> parseScript(const std::string& text, std:
 
 namespace {
 
-
 std::optional<int> parseInt(const std::string& s) {
     int v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);

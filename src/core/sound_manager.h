@@ -6,8 +6,8 @@
 // manager is alive or the clip is unset.
 #include <vector>
 
-#include "platform/data/assets.h"
 #include "platform/audio/audio.h"
+#include "platform/data/assets.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 

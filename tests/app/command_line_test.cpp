@@ -3,13 +3,13 @@
 #include <sys/wait.h>
 
 #include <array>
-#include <cstring>
-#include <vector>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
@@ -204,9 +204,11 @@ TEST(CommandLineTest, AFullDiskFailsTheWriteThatWasNotStored) {
 // The data folder given as an empty word is a mistake, never the default folder.
 TEST(CommandLineTest, AnEmptyDataFolderIsAUsageError) {
     const fs::path home = tempDir("home");
-    ProgramRun run = runShell("HOME=" + home.string() +
-                              " XDG_DATA_HOME= $SHAADI --headless --run-seconds 0.1 --data-dir \"\" "
-                              "--assets " + std::string(SHAADI_TEST_FIXTURES) + "/playscript");
+    ProgramRun run =
+        runShell("HOME=" + home.string() +
+                 " XDG_DATA_HOME= $SHAADI --headless --run-seconds 0.1 --data-dir \"\" "
+                 "--assets " +
+                 std::string(SHAADI_TEST_FIXTURES) + "/playscript");
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("--data-dir needs a path"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(home / ".local/share/shaadi")) << "the default folder was used";
@@ -218,14 +220,17 @@ TEST(CommandLineTest, ADeletedCurrentFolderIsReportedNotAborted) {
     const fs::path dir = tempDir("gone");
     const std::string inGone = "mkdir -p " + dir.string() + "/gone && cd " + dir.string() +
                                "/gone && rmdir " + dir.string() + "/gone && ";
-    ProgramRun noData = runShell(inGone + "env -u HOME -u XDG_DATA_HOME $SHAADI --headless "
-                                          "--run-seconds 0.1 --assets " +
+    ProgramRun noData = runShell(inGone +
+                                 "env -u HOME -u XDG_DATA_HOME $SHAADI --headless "
+                                 "--run-seconds 0.1 --assets " +
                                  std::string(SHAADI_TEST_FIXTURES) + "/playscript");
     EXPECT_EQ(noData.status, 2) << noData.output;
     EXPECT_NE(noData.output.find("no data folder"), std::string::npos) << noData.output;
 
-    ProgramRun relative = runShell(inGone + "$SHAADI --headless --run-seconds 0.1 --assets "
-                                            "assets --data-dir " + dir.string() + "/data");
+    ProgramRun relative = runShell(inGone +
+                                   "$SHAADI --headless --run-seconds 0.1 --assets "
+                                   "assets --data-dir " +
+                                   dir.string() + "/data");
     EXPECT_EQ(relative.status, 2) << relative.output;
     EXPECT_NE(relative.output.find("cannot be found (the current folder is gone)"),
               std::string::npos)

@@ -5,9 +5,9 @@
 
 #include "core/database.h"
 #include "core_fixture.h"
+#include "platform/data/scene_loader.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
-#include "platform/data/scene_loader.h"
 
 using platform::AudioSource;
 using platform::Engine;

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/services/adnet/ad_overlay.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/input.h"
-#include "platform/system/log.h"
 #include "platform/display/frame_renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/services/adnet/ad_overlay.h"
+#include "platform/system/log.h"
+#include "platform/ui/input.h"
 
 namespace platform {
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/math.h"
 #include "platform/audio/sdl_audio.h"  // makeSdlAudioDevice, set up beside the display
+#include "platform/scene/math.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -27,7 +27,7 @@ struct PointerEvent {
 // What a click at a point would reach.
 struct HitResult {
     SceneObject* widget = nullptr;  // the topmost widget that takes clicks
-    Button* button = nullptr;      // the button that would take the click, if any
+    Button* button = nullptr;       // the button that would take the click, if any
 };
 
 class EventSystem {

@@ -84,8 +84,8 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     platform::setBrowserHeadless(options.headless);
 
     const fs::path assets = chooseAssetsDir(options);
-    session->engine_ =
-        std::make_unique<platform::Engine>(platform::EngineConfig{assets, options.seed});
+    session->engine_ = std::make_unique<platform::Engine>(
+        platform::EngineConfig{assets, options.seed, options.developer});
     // Simulated services live in game time; headless, the worker's deliveries too.
     platform::adnet::setWorkerDeliveryInStep(options.headless);
     session->engine_->addFrameStartHook([](double now) {

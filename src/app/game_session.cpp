@@ -17,6 +17,7 @@
 #include "platform/services/analytics/crash_reporter.h"
 #include "platform/system/browser.h"
 #include "platform/system/log.h"
+#include "platform/ui/notice.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -44,6 +45,12 @@ GameSession::GameSession(Options options) : options_(std::move(options)) {}
 std::unique_ptr<GameSession> GameSession::start(const Options& options, std::string* error) {
     std::unique_ptr<GameSession> session(new GameSession(options));
     const fs::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
+    if (dataDir.empty()) {
+        *error =
+            "no data folder: HOME and XDG_DATA_HOME are unset and the current folder is gone; "
+            "pass --data-dir DIR";
+        return nullptr;
+    }
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
@@ -52,12 +59,17 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     }
     platform::log::openFile(dataDir / "game.log");
 
+    // openPreferenceStore has said why when it gives nothing: the game plays without saving.
     session->prefs_ = platform::openPreferenceStore(dataDir / "prefs.sqlite");
-    if (!session->prefs_) {
-        platform::log::error("Playing without saving: the preference store could not be created");
-        session->prefs_ = platform::makeMemoryPreferenceStore();
-    }
+    if (!session->prefs_) session->prefs_ = platform::makeUnsavedPreferenceStore();
     platform::setPreferences(session->prefs_.get());
+    // The player hears once that progress is not being kept; the store keeps trying.
+    platform::setWriteFailureListener([session = session.get()](const std::string&) {
+        if (session->unsavedNoticeShown_) return;
+        session->unsavedNoticeShown_ = true;
+        platform::log::error(kUnsavedNotice);
+        platform::showNotice(kUnsavedNotice, session->engine_ ? session->engine_->time() : 0);
+    });
 
     platform::analytics::setDataDir(dataDir);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -72,9 +84,17 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     platform::setBrowserHeadless(options.headless);
 
     const fs::path assets = chooseAssetsDir(options);
-    session->engine_ =
-        std::make_unique<platform::Engine>(platform::EngineConfig{assets, options.seed, options.developer});
-    session->engine_->addFrameStartHook([](double now) { platform::adnet::pumpMainThread(now); });
+    session->engine_ = std::make_unique<platform::Engine>(
+        platform::EngineConfig{assets, options.seed, options.developer});
+    // Simulated services live in game time; headless, the worker's deliveries too.
+    platform::adnet::setWorkerDeliveryInStep(options.headless);
+    session->engine_->addFrameStartHook([](double now) {
+        platform::adnet::pumpMainThread(now);
+        platform::analytics::advanceDependencyChecks(now);
+        platform::reapBrowserChildren();
+    });
+    // The ad card takes the pointer from the first frame, drawn or not.
+    platform::installAdPointerRouting(*session->engine_);
     registerGameComponents();
 
     if (options.recordAudio) {
@@ -108,6 +128,8 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
 }
 
 GameSession::~GameSession() {
+    platform::setWriteFailureListener(nullptr);
+    platform::clearNotice();
     // The engine's objects go before the devices they play and draw on.
     engine_.reset();
     platform::setAudioDevice(nullptr);

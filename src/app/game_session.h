@@ -15,6 +15,9 @@ class Display;
 
 namespace app {
 
+// What the player sees once when a write of their progress did not reach the disk.
+inline constexpr const char* kUnsavedNotice = "Progress could not be saved";
+
 class GameSession {
   public:
     // Sets up everything and loads scene 0. On failure `error` says why; the caller exits 2.
@@ -41,6 +44,7 @@ class GameSession {
     std::unique_ptr<platform::PreferenceStore> prefs_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::Display> display_;
+    bool unsavedNoticeShown_ = false;
 };
 
 // Set by SIGINT and SIGTERM: the run ends cleanly at the end of the frame.

@@ -1,4 +1,5 @@
 // shaadi: opens the window at scene 0, or plays headless, or runs a play script.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -7,7 +8,25 @@
 #include "app/options.h"
 #include "app/play_script.h"
 
+namespace {
+int run(int argc, char** argv);
+}
+
 int main(int argc, char** argv) {
+    // Last line of defence: whatever escapes still ends in one line and a clean exit, with the
+    // store closed by the unwinding, never an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "shaadi: unexpected failure: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "shaadi: unexpected failure\n";
+    }
+    return 1;
+}
+
+namespace {
+int run(int argc, char** argv) {
     app::Options options;
     switch (app::parseOptions(argc, argv, options)) {
         case app::ParseOutcome::Exit0:
@@ -20,6 +39,12 @@ int main(int argc, char** argv) {
 
     std::vector<app::ScriptLine> script;
     if (options.script) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options.script, ec)) {
+            std::cerr << "shaadi: the play script " << options.script->string()
+                      << " is a folder\nusage: shaadi --headless --script FILE\n";
+            return 2;
+        }
         std::ifstream in(*options.script);
         if (!in) {
             std::cerr << "shaadi: cannot read the play script " << options.script->string()
@@ -66,3 +91,4 @@ int main(int argc, char** argv) {
     }
     return status;
 }
+}  // namespace

@@ -34,6 +34,10 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
                  "show developer tools: the ad test button on the main menu (F12 opens it anyway)");
     cli.add_option("--record-audio", recordAudio,
                    "mix the game's sound in game time into this WAV file instead of playing it");
+    auto usage = [](const std::string& why) {
+        std::cerr << "shaadi: " << why << "\nusage: see shaadi --help\n";
+        return ParseOutcome::Exit2;
+    };
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -49,16 +53,25 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
                      "[--screenshot FILE] (see --help)\n";
         return ParseOutcome::Exit2;
     }
-    if (!window.empty()) {
+    // A path option given with nothing after it is a mistake, not a request for the default.
+    for (const char* name : {"--script", "--data-dir", "--assets", "--ads", "--screenshot"}) {
+        if (cli.count(name) > 0 && cli[name]->as<std::string>().empty())
+            return usage(std::string(name) + " needs a path, not an empty word");
+    }
+    if (options.runSeconds && !(*options.runSeconds > 0 && *options.runSeconds <= kMaxRunSeconds))
+        return usage("--run-seconds expects a number of seconds above 0, at most 1000000");
+    if (cli.count("--window") > 0) {
         std::smatch m;
-        static const std::regex size("^([0-9]{2,5})x([0-9]{2,5})$");
-        if (!std::regex_match(window, m, size)) {
-            std::cerr
-                << "shaadi: --window expects WxH, for example 540x960\nusage: see shaadi --help\n";
-            return ParseOutcome::Exit2;
-        }
+        static const std::regex size("^([0-9]{1,5})x([0-9]{1,5})$");
+        if (!std::regex_match(window, m, size))
+            return usage("--window expects WxH, for example 540x960");
         options.windowWidth = std::stoi(m[1]);
         options.windowHeight = std::stoi(m[2]);
+        if (options.windowWidth < kMinWindowSide || options.windowHeight < kMinWindowSide ||
+            options.windowWidth > kMaxWindowSide || options.windowHeight > kMaxWindowSide) {
+            return usage("--window sides go from " + std::to_string(kMinWindowSide) + " to " +
+                         std::to_string(kMaxWindowSide) + " pixels");
+        }
     }
     if (!script.empty()) options.script = script;
     if (!dataDir.empty()) options.dataDir = dataDir;
@@ -74,7 +87,10 @@ fs::path defaultDataDir() {
         return fs::path(xdg) / "shaadi";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local/share/shaadi";
-    return fs::current_path() / ".shaadi";
+    // Neither is set: beside where the game was started, if that folder still exists.
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    return ec ? fs::path() : here / ".shaadi";
 }
 
 fs::path chooseAssetsDir(const Options& options) {

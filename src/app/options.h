@@ -27,13 +27,19 @@ struct Options {
     std::optional<std::filesystem::path> recordAudio;
 };
 
+// Bounds of what the command line accepts; beyond them a run would only exhaust the machine.
+inline constexpr int kMinWindowSide = 16;
+inline constexpr int kMaxWindowSide = 4096;
+inline constexpr double kMaxRunSeconds = 1e6;
+
 enum class ParseOutcome { Run, Exit0, Exit2 };
 
 // Parses argv; on --help/--version prints and asks for exit 0, on a bad option prints the
 // reason with a usage line and asks for exit 2.
 ParseOutcome parseOptions(int argc, char** argv, Options& options);
 
-// --data-dir, else $XDG_DATA_HOME/shaadi, else ~/.local/share/shaadi.
+// $XDG_DATA_HOME/shaadi, else ~/.local/share/shaadi, else ./.shaadi; empty when none of these
+// can be named (no HOME, no XDG_DATA_HOME and the current folder deleted).
 std::filesystem::path defaultDataDir();
 // --assets, else ./assets when it holds scenes, else the source tree's assets.
 std::filesystem::path chooseAssetsDir(const Options& options);

@@ -53,6 +53,36 @@ std::vector<std::string> splitWords(const std::string& line, bool* unclosedQuote
     return words;
 }
 
+namespace {
+
+// A finite number; "inf", "nan" and overflowing text are not numbers of anything.
+std::optional<double> parseNumber(const std::string& s) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Game time a wait may ask for: a day, far beyond any script, still a count of frames.
+constexpr double kMaxWaitSeconds = 86400;
+
+std::optional<double> parseSeconds(const std::string& s) {
+    auto v = parseNumber(s);
+    if (!v || *v < 0 || *v > kMaxWaitSeconds) return std::nullopt;
+    return v;
+}
+
+// A line whose seconds can never be waited is a usage error before anything runs.
+std::string secondsProblem(const std::vector<std::string>& words) {
+    const bool wait = words[0] == "wait" && words.size() == 2;
+    const bool waitScene = words[0] == "wait-scene" && words.size() == 3;
+    if ((wait || waitScene) && !parseSeconds(words.back()))
+        return "seconds must be a number from 0 to 86400, not " + words.back();
+    return {};
+}
+
+}  // namespace
+
 std::optional<std::vector<ScriptLine>> parseScript(const std::string& text, std::string* error) {
     std::vector<ScriptLine> lines;
     std::istringstream in(text);
@@ -67,19 +97,17 @@ std::optional<std::vector<ScriptLine>> parseScript(const std::string& text, std:
             if (error) *error = "line " + std::to_string(number) + ": unclosed quote: " + raw;
             return std::nullopt;
         }
-        if (!words.empty()) lines.push_back({number, raw, std::move(words)});
+        if (words.empty()) continue;
+        if (const std::string why = secondsProblem(words); !why.empty()) {
+            if (error) *error = "line " + std::to_string(number) + ": " + raw + ": " + why;
+            return std::nullopt;
+        }
+        lines.push_back({number, raw, std::move(words)});
     }
     return lines;
 }
 
 namespace {
-
-std::optional<double> parseNumber(const std::string& s) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
 
 std::optional<int> parseInt(const std::string& s) {
     int v = 0;
@@ -226,15 +254,15 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
 
     if (cmd == "wait") {
         if (auto u = need(2, "wait SECONDS"); !u.empty()) return u;
-        auto s = parseNumber(w[1]);
-        if (!s || *s < 0) return "wait needs a number of seconds";
+        auto s = parseSeconds(w[1]);
+        if (!s) return "wait needs a number of seconds from 0 to 86400";
         advance(*s);
         return {};
     }
     if (cmd == "wait-scene") {
         if (w.size() < 2 || w.size() > 3) return "usage: wait-scene INDEX [TIMEOUT]";
         auto index = parseInt(w[1]);
-        auto timeout = w.size() == 3 ? parseNumber(w[2]) : std::optional<double>(60);
+        auto timeout = w.size() == 3 ? parseSeconds(w[2]) : std::optional<double>(60);
         if (!index || !timeout) return "usage: wait-scene INDEX [TIMEOUT]";
         const double until = engine.time() + *timeout;
         while (engine.activeSceneIndex() != *index && engine.time() < until - 1e-9 &&
@@ -291,9 +319,9 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
         auto v = parseInt(w[2]);
         if (!v) return "the value must be an integer";
         if (cmd == "set-pref-int") {
-            platform::preferences().setInt(w[1], *v);
+            const bool stored = platform::preferences().setInt(w[1], *v);
             frame();
-            return {};
+            return stored ? std::string() : "the value could not be stored (see the log)";
         }
         const int actual = platform::preferences().getInt(w[1]);
         return actual == *v ? std::string() : "the stored value is " + std::to_string(actual);
@@ -301,9 +329,9 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
     if (cmd == "expect-pref-string" || cmd == "set-pref-string") {
         if (auto u = need(3, (cmd + " KEY VALUE").c_str()); !u.empty()) return u;
         if (cmd == "set-pref-string") {
-            platform::preferences().setString(w[1], w[2]);
+            const bool stored = platform::preferences().setString(w[1], w[2]);
             frame();
-            return {};
+            return stored ? std::string() : "the value could not be stored (see the log)";
         }
         if (!platform::preferences().hasKey(w[1])) return "nothing is stored under " + w[1];
         const std::string actual = platform::preferences().getString(w[1]);

@@ -4,6 +4,7 @@
 
 #include "core/database.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/system/log.h"
 
@@ -45,11 +46,20 @@ void SoundManager::readFields(platform::FieldReader& fields) {
 
 void SoundManager::start() {
     if (!ins) ins = platform::Handle<SoundManager>(this);
+    if (ins.get() != this) {
+        // Another scene's copy (scene 0 loaded again, or a scene that carries its own): the live
+        // one stays. This one applies the switches to it, as every start does, and removes its
+        // object, which would otherwise be kept alive and pile up with every visit.
+        if (auto* bg = sceneObject()->child(0)) {
+            if (auto* source = bg->getComponent<platform::AudioSource>()) source->stop();
+        }
+        Music();
+        Sound();
+        engine().destroy(sceneObject());
+        return;
+    }
     Source_bg = sourceOfChild(*sceneObject(), 0);
     Source_clips = sourceOfChild(*sceneObject(), 1);
-    // A second, kept copy of the sound manager (its scene loaded again) would otherwise play
-    // its own background loop over the live one, at full scene volume whatever the switch.
-    if (ins.get() != this && Source_bg) Source_bg->stop();
     Music();
     Sound();
 }

@@ -6,14 +6,15 @@
 // manager is alive or the clip is unset.
 #include <vector>
 
-#include "platform/data/assets.h"
 #include "platform/audio/audio.h"
+#include "platform/data/assets.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 
 class SoundManager : public platform::Component {
   public:
-    // The first live sound manager; a later one never replaces a live one.
+    // The first live sound manager; a later one never replaces a live one: it removes its
+    // own object at its start.
     static platform::Handle<SoundManager> ins;
     platform::Handle<platform::AudioSource> Source_bg;
     platform::Handle<platform::AudioSource> Source_clips;

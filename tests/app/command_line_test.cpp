@@ -3,12 +3,16 @@
 #include <sys/wait.h>
 
 #include <array>
-#include <cstring>
-#include <vector>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
 
 namespace fs = std::filesystem;
 
@@ -19,9 +23,20 @@ struct ProgramRun {
     std::string output;
 };
 
+ProgramRun runCommand(const std::string& command);
+
 ProgramRun runShaadi(const std::string& args) {
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                std::string(SHAADI_BINARY) + " " + args + " 2>&1";
+    return runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SHAADI_BINARY) +
+                      " " + args + " 2>&1");
+}
+
+// Runs `shell` (a bash command line in which $SHAADI is the program) with stderr joined.
+ProgramRun runShell(const std::string& shell) {
+    return runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SHAADI=" +
+                      std::string(SHAADI_BINARY) + " bash -c '" + shell + "' 2>&1");
+}
+
+ProgramRun runCommand(const std::string& command) {
     ProgramRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -53,6 +68,12 @@ TEST(CommandLineTest, HelpAndVersionExitZero) {
 
 TEST(CommandLineTest, BadInvocationsExitTwoWithAUsageLine) {
     const fs::path data = tempDir("bad");
+    int scripts = 0;
+    auto script = [&](const std::string& text) {
+        const fs::path file = data / ("s" + std::to_string(++scripts) + ".play");
+        std::ofstream(file) << "# a script\n" << text << "\n";
+        return file.string();
+    };
     const std::string fixtures = std::string(SHAADI_TEST_FIXTURES) + "/playscript";
     const struct {
         std::string args;
@@ -62,6 +83,18 @@ TEST(CommandLineTest, BadInvocationsExitTwoWithAUsageLine) {
         {"--window big", "--window expects WxH"},
         {"--headless --script /nonexistent/script.play", "cannot read the play script"},
         {"--fps 0", "usage:"},
+        // Edges that once ran to a success that meant nothing, or ran out of memory.
+        {"--headless --script " + data.string(), "is a folder"},
+        {"--headless --run-seconds nan", "--run-seconds expects a number of seconds"},
+        {"--headless --run-seconds inf", "--run-seconds"},
+        {"--window 99999x99999", "--window sides go from 16 to 4096 pixels"},
+        {"--window 0x960", "--window sides go from 16 to 4096 pixels"},
+        {"--headless --screenshot ''", "--screenshot needs a path"},
+        {"--headless --ads ''", "--ads needs a path"},
+        {"--headless --script " + script("wait inf"), "line 2: wait inf: seconds must be"},
+        {"--headless --script " + script("wait 1e300"), "line 2: wait 1e300: seconds must be"},
+        {"--headless --script " + script("wait nan"), "line 2: wait nan: seconds must be"},
+        {"--headless --script " + script("wait-scene 1 -1"), "seconds must be"},
     };
     for (const auto& c : cases) {
         ProgramRun run =
@@ -126,4 +159,80 @@ TEST(CommandLineTest, TheRecordedSoundOfOpeningACategoryNeverClips) {
     }
     EXPECT_EQ(clipped, 0);
     EXPECT_GT(loud, 100);  // the recording holds the game's sound, not silence
+}
+
+// A disk that fills up mid-run (here: a file size limit): every write that --trace
+// acknowledges is on disk, the first one that is not stops the script with exit 1, and the
+// player is told once.
+TEST(CommandLineTest, AFullDiskFailsTheWriteThatWasNotStored) {
+    const fs::path dir = tempDir("full");
+    const fs::path data = dir / "data";
+    const fs::path script = dir / "writes.play";
+    {
+        std::ofstream out(script);
+        for (int i = 0; i < 300; ++i)
+            out << "set-pref-string K" << i << " " << std::string(1000, 'a' + i % 26) << "\n";
+    }
+    ProgramRun run = runShell("trap \"\" XFSZ; ulimit -f 120; exec $SHAADI --headless --assets " +
+                              std::string(SHAADI_TEST_FIXTURES) + "/playscript" + " --data-dir " +
+                              data.string() + " --trace --script " + script.string());
+    EXPECT_EQ(run.status, 1) << run.output.substr(0, 4000);
+    EXPECT_NE(run.output.find("the value could not be stored"), std::string::npos);
+    size_t notices = 0;
+    for (size_t at = run.output.find("Progress could not be saved"); at != std::string::npos;
+         at = run.output.find("Progress could not be saved", at + 1))
+        ++notices;
+    EXPECT_EQ(notices, 1u);
+
+    int acknowledged = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("set-pref-string K")) ++acknowledged;
+    ASSERT_GT(acknowledged, 0);
+    ASSERT_LT(acknowledged, 300) << "the limit never bit; the test proves nothing";
+    platform::log::setEchoToStderr(false);
+    auto store = platform::openPreferenceStore(data / "prefs.sqlite");
+    platform::log::setEchoToStderr(true);
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < acknowledged; ++i) {
+        ASSERT_EQ(store->getString("K" + std::to_string(i)), std::string(1000, 'a' + i % 26))
+            << "write " << i << " was acknowledged but not stored";
+    }
+    EXPECT_FALSE(store->hasKey("K" + std::to_string(acknowledged)));
+}
+
+// The data folder given as an empty word is a mistake, never the default folder.
+TEST(CommandLineTest, AnEmptyDataFolderIsAUsageError) {
+    const fs::path home = tempDir("home");
+    ProgramRun run =
+        runShell("HOME=" + home.string() +
+                 " XDG_DATA_HOME= $SHAADI --headless --run-seconds 0.1 --data-dir \"\" "
+                 "--assets " +
+                 std::string(SHAADI_TEST_FIXTURES) + "/playscript");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("--data-dir needs a path"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(home / ".local/share/shaadi")) << "the default folder was used";
+}
+
+// Started from a folder that was deleted since: without HOME or XDG_DATA_HOME there is no
+// data folder, and a relative assets folder cannot be found; each says so and exits 2.
+TEST(CommandLineTest, ADeletedCurrentFolderIsReportedNotAborted) {
+    const fs::path dir = tempDir("gone");
+    const std::string inGone = "mkdir -p " + dir.string() + "/gone && cd " + dir.string() +
+                               "/gone && rmdir " + dir.string() + "/gone && ";
+    ProgramRun noData = runShell(inGone +
+                                 "env -u HOME -u XDG_DATA_HOME $SHAADI --headless "
+                                 "--run-seconds 0.1 --assets " +
+                                 std::string(SHAADI_TEST_FIXTURES) + "/playscript");
+    EXPECT_EQ(noData.status, 2) << noData.output;
+    EXPECT_NE(noData.output.find("no data folder"), std::string::npos) << noData.output;
+
+    ProgramRun relative = runShell(inGone +
+                                   "$SHAADI --headless --run-seconds 0.1 --assets "
+                                   "assets --data-dir " +
+                                   dir.string() + "/data");
+    EXPECT_EQ(relative.status, 2) << relative.output;
+    EXPECT_NE(relative.output.find("cannot be found (the current folder is gone)"),
+              std::string::npos)
+        << relative.output;
 }

@@ -60,38 +60,36 @@ TEST_F(SoundManagerTest, SwitchesSetTheLiveSourcesAndLogInOrder) {
     }
 }
 
-TEST_F(SoundManagerTest, ALaterManagerLeavesTheFirstLiveAndReappliesTheSwitchesToIt) {
+TEST_F(SoundManagerTest, ALaterManagerReappliesTheSwitchesToTheFirstAndRemovesItself) {
     Engine engine(fixtureConfig());
     ASSERT_TRUE(engine.loadSceneNow(0));
     steps(engine);
     SoundManager* first = SoundManager::ins.get();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(engine.isKept(first->sceneObject())) << "Bg_sound keeps it alive";
+    auto managers = [&] {
+        int n = 0;
+        for (const auto& root : engine.keptRoots()) n += managerOf(root.get()) != nullptr;
+        for (const auto& root : engine.sceneRoots()) n += managerOf(root.get()) != nullptr;
+        return n;
+    };
 
     Database::setMusic(1);  // the player switched music off in between
-    platform::log::clear();
-    engine.loadScene(0);  // scene 0 again: a second kept sound manager
-    steps(engine, 2);
-
-    SoundManager* second = nullptr;
-    for (const auto& root : engine.keptRoots()) {
-        SoundManager* m = managerOf(root.get());
-        if (m && m != first) second = m;
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE(visit);
+        platform::log::clear();
+        engine.loadScene(0);  // scene 0 again: another copy of the kept sound manager
+        steps(engine, 3);
+        EXPECT_EQ(SoundManager::ins.get(), first);
+        EXPECT_EQ(managers(), 1) << "every visit would keep one more sound manager alive";
+        EXPECT_FLOAT_EQ(first->Source_bg->volume(), 0.0f);
+        EXPECT_FLOAT_EQ(first->Source_clips->volume(), 1.0f);
+        EXPECT_EQ(linesAmong(kWords), (std::vector<std::string>{"sound1", "sound2"}));
+        EXPECT_TRUE(first->Source_bg->isPlaying());
     }
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(SoundManager::ins.get(), first);
-    EXPECT_FLOAT_EQ(first->Source_bg->volume(), 0.0f);
-    EXPECT_FLOAT_EQ(first->Source_clips->volume(), 1.0f);
-    EXPECT_EQ(linesAmong(kWords), (std::vector<std::string>{"sound1", "sound2"}));
-    EXPECT_FLOAT_EQ(second->Source_bg->volume(), 0.3f) << "its own sources keep scene volumes";
-    EXPECT_FLOAT_EQ(second->Source_clips->volume(), 0.7f);
-    EXPECT_TRUE(first->Source_bg->isPlaying());
-    EXPECT_FALSE(second->Source_bg->isPlaying())
-        << "a second loop would play over the first, loud while music is switched off";
 
     // Once the live one is gone, the next manager to start takes over.
     engine.destroy(first->sceneObject());
-    engine.destroy(second->sceneObject());
     steps(engine);
     EXPECT_FALSE(SoundManager::ins.present());
     engine.loadScene(0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -168,6 +169,29 @@ TEST_F(DeliveryTest, ResetWhileTheWorkerHasWorkDropsItCleanly) {
     adnet::drainWorkerForTesting();
     EXPECT_EQ(calls.load(), seen);  // nothing from before the reset arrives after it
     EXPECT_TRUE(adnet::recordedRequests().empty());
+}
+
+// Headless runs deliver in step: a worker-thread callback due in a frame has run when the
+// frame goes on, however slow it is, so the same seed gives the same run at any speed.
+TEST_F(DeliveryTest, InStepDeliveryRunsTheWorkersCallbacksWithinTheirFrame) {
+    adnet::AdSettings settings = adnet::instantSettings();
+    settings.format(adnet::AdFormat::Interstitial).latencyMin = 0.5;
+    settings.format(adnet::AdFormat::Interstitial).latencyMax = 0.5;
+    adnet::setSettings(settings);
+    adnet::setWorkerDeliveryInStep(true);
+    std::atomic<bool> loaded{false};
+    std::atomic<bool> onMain{true};
+    const auto main = std::this_thread::get_id();
+    adnet::InterstitialAd::load(adnet::kTestInterstitialUnit, {}, [&](auto, auto) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        onMain = std::this_thread::get_id() == main;
+        loaded = true;
+    });
+    step(0.4);
+    EXPECT_FALSE(loaded) << "delivered before its latency of game time";
+    step(0.2);
+    EXPECT_TRUE(loaded) << "the frame went on before the worker delivered";
+    EXPECT_FALSE(onMain) << "the callback stays on the worker thread";
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ class AdSettingsTest : public ::testing::Test {
         fs::remove_all(dir);
         adnet::resetForTesting();
     }
-    fs::path write(const std::string& text) {
-        const fs::path path = dir / "ads.json";
+    fs::path write(const std::string& text, const std::string& name = "ads.json") {
+        const fs::path path = dir / name;
         std::ofstream(path) << text;
         return path;
     }
@@ -90,6 +90,12 @@ TEST_F(AdSettingsTest, BadValuesAreNamedByTheirPointer) {
         {R"({"units": {"x": "popup"}})", "/units/x: unknown format"},
         {R"({"adapters": {"x": "maybe"}})", "/adapters/x: must be \"ready\" or \"not-ready\""},
         {R"({"seed": 1,)", "not valid JSON"},
+        {R"({"formats": {"banner": {"fillRate": 1e400}}})",
+         "/formats/banner/fillRate: the number 1e400 is out of range"},
+        {R"({"formats": {"rewarded": {"latency": [0, -1e999]}}})",
+         "/formats/rewarded/latency/1: the number -1e999 is out of range"},
+        {R"({"units": )" + std::string(300, '[') + std::string(300, ']') + "}",
+         "nests deeper than 200 levels"},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
@@ -101,7 +107,8 @@ TEST_F(AdSettingsTest, BadValuesAreNamedByTheirPointer) {
 
 TEST_F(AdSettingsTest, BrokenOrMissingFileLogsOneLineAndFallsBackToDefaults) {
     for (const fs::path& path :
-         {write(R"({"formats": {"banner": {"fillRate": 2}}})"), dir / "missing.json"}) {
+         {write(R"({"formats": {"banner": {"fillRate": 2}}})"),
+          write(R"({"initializeLatency": 1e400})", "overflow.json"), dir / "missing.json"}) {
         SCOPED_TRACE(path.string());
         adnet::AdSettings odd = adnet::defaultSettings();
         odd.seed = 99;

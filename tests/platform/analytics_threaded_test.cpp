@@ -37,6 +37,32 @@ TEST(AnalyticsThreads, DependencyCheckCompletesOffTheCallingThreadWithItsStatus)
     EXPECT_EQ(name, "UnavailableMissing");
 }
 
+// The check's delay is game time: a run that plays a minute in a few milliseconds still sees
+// it complete 50 ms into the game, in the same frame every time, on the check's own thread.
+TEST(AnalyticsThreads, DependencyCheckCompletesInGameTimeWithinTheFrame) {
+    analytics::resetForTesting();
+    analytics::setDependencyCheckResult(analytics::DependencyStatus::Available,
+                                        std::chrono::milliseconds(50));
+    std::atomic<int> completed{0};
+    std::atomic<bool> onCaller{true};
+    const auto caller = std::this_thread::get_id();
+    analytics::checkAndFixDependenciesAsync([&](analytics::DependencyStatus) {
+        // A slow callback: the frame must still see it done when it goes on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        onCaller = std::this_thread::get_id() == caller;
+        ++completed;
+    });
+    analytics::advanceDependencyChecks(0.016);
+    analytics::advanceDependencyChecks(0.033);
+    EXPECT_EQ(completed, 0) << "completed before its game time";
+    analytics::advanceDependencyChecks(0.05);
+    EXPECT_EQ(completed, 1) << "the frame at 50 ms went on without it";
+    EXPECT_FALSE(onCaller);
+    analytics::advanceDependencyChecks(10);
+    EXPECT_EQ(completed, 1);
+    analytics::resetForTesting();
+}
+
 TEST(AnalyticsThreads, EventsFromManyThreadsAreAllAppendedWhole) {
     analytics::resetForTesting();
     const fs::path dir = fs::temp_directory_path() / "analytics_threads_test";

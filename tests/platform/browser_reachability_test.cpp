@@ -1,4 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "platform/system/browser.h"
 #include "platform/system/log.h"
@@ -19,6 +29,58 @@ TEST(BrowserTest, OnlyWebAddressesAreOpenedAndHeadlessOnlyLogs) {
     }
     EXPECT_EQ(openedUrls().size(), before + 1);
     log::setEchoToStderr(true);
+}
+
+namespace {
+// The children of this thread, zombies included, from the kernel's own list.
+std::vector<int> childrenOfThisThread() {
+    std::ifstream in("/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/children");
+    std::vector<int> pids;
+    for (int pid; in >> pid;) pids.push_back(pid);
+    return pids;
+}
+char stateOf(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+}  // namespace
+
+// Each opened link starts an opener that exits at once; none may stay behind as a zombie.
+TEST(BrowserTest, OpenersAreReapedOnceTheyExit) {
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::temp_directory_path() / ("shaadi-opener-" + std::to_string(getpid()));
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    log::setEchoToStderr(false);
+    setBrowserHeadless(false);
+    const std::vector<int> before = childrenOfThisThread();
+    auto openers = [&] {
+        std::vector<int> out;
+        for (int pid : childrenOfThisThread())
+            if (std::find(before.begin(), before.end(), pid) == before.end()) out.push_back(pid);
+        return out;
+    };
+
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(openUrl("https://shaadistylist.example/more"));
+    // Wait (bounded) until every opener has exited: then only a missing reap keeps it listed.
+    for (int tries = 0; tries < 1000; ++tries) {
+        bool running = false;
+        for (int pid : openers()) running = running || stateOf(pid) != 'Z';
+        if (!running) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reapBrowserChildren();
+    EXPECT_EQ(openers(), std::vector<int>{}) << "zombies left behind";
+
+    setBrowserHeadless(true);
+    setenv("PATH", oldPath.c_str(), 1);
+    log::setEchoToStderr(true);
+    fs::remove_all(bin);
 }
 
 TEST(ReachabilityTest, WordsAndOverridesMapToTheThreeStates) {

@@ -331,23 +331,21 @@ TEST(PreferenceStoreFileTest, JournalFilesGoAsideWithTheBrokenFile) {
     EXPECT_EQ(errorLines().size(), 1u);
 }
 
-TEST(PreferenceStoreFileTest, AFolderInTheWayIsMovedAsideWithWhatItHolds) {
+// A folder is no broken store: it stays with what it holds, and the game plays without saving.
+TEST(PreferenceStoreFileTest, AFolderInTheWayIsLeftAsItIs) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     fs::create_directory(file);
     writeBytes(file / "keep.txt", "mine");
     log::clear();
 
-    auto store = openPreferenceStore(file);
-    ASSERT_NE(store, nullptr);
-    store->setInt("Coins", 1);
-    EXPECT_EQ(store->getInt("Coins"), 1);
-    std::vector<fs::path> aside = asideFiles(file);
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readBytes(aside[0] / "keep.txt"), "mine");
+    EXPECT_EQ(openPreferenceStore(file), nullptr);
+    EXPECT_TRUE(asideFiles(file).empty());
+    EXPECT_EQ(readBytes(file / "keep.txt"), "mine");
     std::vector<std::string> errors = errorLines();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("folder"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("it is a folder"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("playing without saving"), std::string::npos) << errors[0];
 }
 
 TEST(PreferenceStoreFileTest, CreatesMissingFoldersAndReturnsNullWhereNothingCanBeMade) {
@@ -366,7 +364,7 @@ TEST(PreferenceStoreFileTest, CreatesMissingFoldersAndReturnsNullWhereNothingCan
 
 // Permission cases run in a child that gives up root first, since root reads every file. The
 // child exits with the number of the first check that failed.
-enum class Expect { FreshStore, NullAndUntouched };
+enum class Expect { ReadOnlyAndUntouched, NullAndUntouched };
 
 struct PermissionCase {
     const char* name;
@@ -390,22 +388,24 @@ class PreferenceStorePermissionTest : public testing::TestWithParam<PermissionCa
     log::clear();
     auto store = openPreferenceStore(file);
     if (errorLines().size() != 1) _exit(11);
-    if (c.expect == Expect::NullAndUntouched) {
-        if (store != nullptr) _exit(12);
-        if (!asideFiles(file).empty()) _exit(13);
-        struct stat info {};
-        if (stat(file.c_str(), &info) != 0 || info.st_size != size) _exit(14);
-        _exit(0);
+    if (errorLines()[0].find("playing without saving") == std::string::npos) _exit(12);
+    if (c.expect == Expect::ReadOnlyAndUntouched) {
+        if (store == nullptr) _exit(13);
+        if (!store->hasKey("record 0")) _exit(14);
+        if (store->setInt("Coins", 8)) _exit(15);
+        if (store->getInt("Coins") != 8) _exit(16);
+    } else if (store != nullptr) {
+        _exit(17);
     }
-    if (store == nullptr) _exit(15);
-    if (store->hasKey("record 0")) _exit(16);
-    store->setInt("Coins", 8);
-    if (store->getInt("Coins") != 8) _exit(17);
-    if (asideFiles(file).size() != 1) _exit(18);
+    store.reset();
+    if (!asideFiles(file).empty()) _exit(18);
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0 || info.st_size != size) _exit(19);
     _exit(0);
 }
 
-// A healthy store the player may not read or write cannot serve, so it is kept aside.
+// A healthy store the player may not write (or not even read) is the player's progress: it
+// stays where and as it is; a readable one still shows.
 TEST_P(PreferenceStorePermissionTest, IsHandledWithoutLosingTheFile) {
     const PermissionCase& c = GetParam();
     TempDir dir;
@@ -422,13 +422,13 @@ TEST_P(PreferenceStorePermissionTest, IsHandledWithoutLosingTheFile) {
     chmod(dir.path().c_str(), 0700);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PreferenceStorePermissionTest,
-                         testing::Values(PermissionCase{"Unreadable", 0000, 0700,
-                                                        Expect::FreshStore},
-                                         PermissionCase{"ReadOnly", 0444, 0700, Expect::FreshStore},
-                                         PermissionCase{"UnreadableInAReadOnlyFolder", 0000, 0500,
-                                                        Expect::NullAndUntouched}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PreferenceStorePermissionTest,
+    testing::Values(PermissionCase{"Unreadable", 0000, 0700, Expect::NullAndUntouched},
+                    PermissionCase{"ReadOnly", 0444, 0700, Expect::ReadOnlyAndUntouched},
+                    PermissionCase{"UnreadableInAReadOnlyFolder", 0000, 0500,
+                                   Expect::NullAndUntouched}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform

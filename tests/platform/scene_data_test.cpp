@@ -50,7 +50,9 @@ TEST_F(SceneDataTest, ErrorsNameTheFileThePointerAndWhatIsWrong) {
          "scenes/test.json: /objects/0/children/0/template: unknown template 'Missing'"},
         {R"({"objects": [{"name": "A", "colour": 1}]})",
          "scenes/test.json: /objects/0/colour: unknown field 'colour'"},
-        {R"({"objects": [)", "scenes/test.json: /: not valid JSON (byte 14)"},
+        {R"({"objects": [)",
+         "scenes/test.json: /objects/0: not valid JSON (byte 14): syntax error while parsing value "
+         "- unexpected end of input; expected '[', '{', or a literal"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(build(c.scene), c.line) << c.scene;

@@ -1,6 +1,8 @@
 #include "platform/data/assets.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -10,7 +12,19 @@
 namespace platform {
 namespace fs = std::filesystem;
 
-Assets::Assets(fs::path root) : root_(fs::weakly_canonical(fs::absolute(std::move(root)))) {}
+namespace {
+// The folder as an absolute, normal path when the file system can say; as given otherwise (a
+// relative folder while the current directory is gone), so that lookups fail with a reason.
+fs::path canonicalFolder(const fs::path& root) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(root, ec);
+    if (ec) return root.lexically_normal();
+    fs::path canonical = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : canonical;
+}
+}  // namespace
+
+Assets::Assets(fs::path root) : root_(canonicalFolder(root)) {}
 
 std::optional<fs::path> Assets::resolve(std::string_view relativePath, std::string* error) const {
     auto fail = [&](std::string why) -> std::optional<fs::path> {
@@ -27,15 +41,21 @@ std::optional<fs::path> Assets::resolve(std::string_view relativePath, std::stri
             return fail("asset path '" + std::string(relativePath) + "' leaves the assets folder");
         }
     }
-    fs::path full = fs::weakly_canonical(root_ / rel);
+    std::error_code ec;
+    if (!root_.is_absolute()) {
+        return fail("the assets folder " + root_.string() +
+                    " cannot be found (the current folder is gone)");
+    }
+    fs::path full = fs::weakly_canonical(root_ / rel, ec);
+    if (ec) return fail("asset path '" + std::string(relativePath) + "': " + ec.message());
     // A link inside the folder could still point outside it.
     auto [rootEnd, fullIt] = std::mismatch(root_.begin(), root_.end(), full.begin(), full.end());
     if (rootEnd != root_.end()) {
         return fail("asset path '" + std::string(relativePath) + "' leaves the assets folder");
     }
-    std::error_code ec;
     if (!fs::is_regular_file(full, ec)) {
-        return fail("missing asset '" + std::string(relativePath) + "'");
+        return fail("missing asset '" + std::string(relativePath) + "'" +
+                    (ec && ec != std::errc::no_such_file_or_directory ? ": " + ec.message() : ""));
     }
     return full;
 }
@@ -50,11 +70,11 @@ const Sprite* Assets::sprite(std::string_view relativePath, std::string* error) 
     sprite->file = *file;
     const std::string ext = file->extension().string();
     bool ok = false;
-    if (ext == ".svg") ok = readSvgSize(*file, sprite->width, sprite->height);
+    std::string why = "not a readable SVG or PNG";
+    if (ext == ".svg") ok = readSvgSize(*file, sprite->width, sprite->height, &why);
     if (ext == ".png") ok = readPngSize(*file, sprite->width, sprite->height);
     if (!ok) {
-        if (error)
-            *error = "asset '" + std::string(relativePath) + "' is not a readable SVG or PNG";
+        if (error) *error = "asset '" + std::string(relativePath) + "': " + why;
         return nullptr;
     }
     Sprite* raw = sprite.get();
@@ -70,8 +90,11 @@ const Sprite* Assets::spriteNamed(std::string_view name) {
     const fs::path dir = root_ / "sprites";
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().stem() != name) continue;
-        return sprite(fs::relative(it->path(), root_).generic_string());
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError) || it->path().stem() != name) continue;
+        const fs::path rel = fs::relative(it->path(), root_, entryError);
+        if (entryError || rel.empty()) continue;
+        return sprite(rel.generic_string());
     }
     return nullptr;
 }
@@ -93,32 +116,59 @@ const AudioClip* Assets::clip(std::string_view relativePath, std::string* error)
     return raw;
 }
 
-bool readSvgSize(const fs::path& file, int& width, int& height) {
+namespace {
+// A length attribute's number, without throwing: "120", "120.5", "1e3" (units ignored).
+std::optional<double> svgNumber(const std::string& text) {
+    double value = 0;
+    const char* begin = text.data();
+    const auto [end, ec] = std::from_chars(begin, begin + text.size(), value);
+    if (ec != std::errc() || end == begin || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+}  // namespace
+
+bool readSvgSize(const fs::path& file, int& width, int& height, std::string* why) {
+    auto fail = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
     std::ifstream in(file);
-    if (!in) return false;
+    if (!in) return fail("cannot be read");
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(in.gcount()));
     const size_t svg = head.find("<svg");
-    if (svg == std::string::npos) return false;
+    if (svg == std::string::npos) return fail("no <svg> element in its first 4096 bytes");
     const std::string tag = head.substr(svg, head.find('>', svg) - svg);
-    auto attr = [&](const char* name) -> double {
-        std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([0-9.]+)");
+    // 0 when the attribute is absent; nothing when it is there but not a number.
+    auto attr = [&](const char* name) -> std::optional<double> {
+        std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([-+0-9.eE]*)");
         std::smatch m;
-        return std::regex_search(tag, m, re) ? std::stod(m[1]) : 0.0;
+        if (!std::regex_search(tag, m, re)) return 0.0;
+        return svgNumber(m[1]);
     };
-    double w = attr("width"), h = attr("height");
-    if (w <= 0 || h <= 0) {
+    const std::optional<double> w = attr("width"), h = attr("height");
+    if (!w) return fail("its width is not a number");
+    if (!h) return fail("its height is not a number");
+    double sw = *w, sh = *h;
+    if (sw <= 0 || sh <= 0) {
         std::smatch m;
         std::regex viewBox(
-            "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)");
-        if (!std::regex_search(tag, m, viewBox)) return false;
-        w = std::stod(m[1]);
-        h = std::stod(m[2]);
+            "viewBox\\s*=\\s*[\"']\\s*[-+0-9.eE]+[ ,]+[-+0-9.eE]+[ ,]+([-+0-9.eE]+)[ "
+            ",]+([-+0-9.eE]+)");
+        if (!std::regex_search(tag, m, viewBox)) return fail("no width, height or viewBox size");
+        const std::optional<double> vw = svgNumber(m[1]), vh = svgNumber(m[2]);
+        if (!vw || !vh) return fail("its viewBox size is not a number");
+        sw = *vw;
+        sh = *vh;
     }
-    width = static_cast<int>(w + 0.5);
-    height = static_cast<int>(h + 0.5);
-    return width > 0 && height > 0;
+    if (sw < 0.5 || sh < 0.5 || sw > kMaxSpriteSide || sh > kMaxSpriteSide) {
+        return fail("its size " + std::to_string(sw) + "x" + std::to_string(sh) +
+                    " is not from 1 to " + std::to_string(kMaxSpriteSide) + " pixels");
+    }
+    width = static_cast<int>(sw + 0.5);
+    height = static_cast<int>(sh + 0.5);
+    return true;
 }
 
 bool readPngSize(const fs::path& file, int& width, int& height) {
@@ -132,9 +182,11 @@ bool readPngSize(const fs::path& file, int& width, int& height) {
         return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) |
                (uint32_t(header[at + 2]) << 8) | uint32_t(header[at + 3]);
     };
-    width = static_cast<int>(be32(16));
-    height = static_cast<int>(be32(20));
-    return width > 0 && height > 0;
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kMaxSpriteSide || h > kMaxSpriteSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool readWavDuration(const fs::path& file, double& seconds) {

@@ -47,8 +47,11 @@ class Assets {
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
 };
 
-// Native pixel sizes read from file headers, so that no renderer is needed to lay out.
-bool readSvgSize(const std::filesystem::path& file, int& width, int& height);
+// Native pixel sizes read from file headers, so that no renderer is needed to lay out. A size
+// outside 1..kMaxSpriteSide is refused; `why` says what is wrong with a refused SVG.
+inline constexpr int kMaxSpriteSide = 16384;
+bool readSvgSize(const std::filesystem::path& file, int& width, int& height,
+                 std::string* why = nullptr);
 bool readPngSize(const std::filesystem::path& file, int& width, int& height);
 bool readWavDuration(const std::filesystem::path& file, double& seconds);
 

@@ -1,5 +1,9 @@
 #include "platform/data/field_reader.h"
 
+#include <cmath>
+#include <limits>
+
+#include "platform/data/json_text.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {
@@ -10,18 +14,8 @@ FieldReader::FieldReader(const json& fields, std::string pointer, SceneBuildCont
     : fields_(fields), pointer_(std::move(pointer)), context_(context), owner_(owner) {}
 
 std::string FieldReader::pointerOf(std::string_view key) const {
-    // JSON pointer escaping: '~' as "~0" and '/' as "~1".
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~')
-            escaped += "~0";
-        else if (c == '/')
-            escaped += "~1";
-        else
-            escaped += c;
-    }
     auto placed = placed_.find(key);
-    return (placed == placed_.end() ? pointer_ : placed->second) + "/" + escaped;
+    return (placed == placed_.end() ? pointer_ : placed->second) + "/" + jsonPointerToken(key);
 }
 
 void FieldReader::fail(const std::string& pointer, const std::string& message) const {
@@ -45,7 +39,10 @@ void FieldReader::finish() {
 
 float FieldReader::number(const json& v, const std::string& ptr) const {
     if (!v.is_number()) fail(ptr, "expected a number");
-    return v.get<float>();
+    const double wide = v.get<double>();
+    if (!std::isfinite(wide) || std::abs(wide) > std::numeric_limits<float>::max())
+        fail(ptr, "number out of range");
+    return static_cast<float>(wide);
 }
 
 bool FieldReader::read(std::string_view key, int& out) {
@@ -70,6 +67,7 @@ bool FieldReader::read(std::string_view key, double& out) {
     if (!v) return false;
     if (!v->is_number()) fail(pointerOf(key), "expected a number");
     out = v->get<double>();
+    if (!std::isfinite(out)) fail(pointerOf(key), "number out of range");
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/data/field_reader.h"
+#include "platform/data/json_text.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
@@ -313,22 +314,34 @@ std::optional<std::string> SceneLoader::sceneFile(int buildIndex, std::string* e
         if (error) *error = std::move(why);
         return std::nullopt;
     };
+    const std::string table = "scenes/build.json";
     std::string why;
-    auto table = engine_.assets().resolve("scenes/build.json", &why);
-    if (!table) return fail("scenes/build.json: " + why);
-    std::ifstream in(*table);
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") ||
-        !doc["scenes"].is_array()) {
-        return fail("scenes/build.json: /scenes: expected an array of scene files");
+    auto path = engine_.assets().resolve(table, &why);
+    if (!path) return fail(table + ": /: " + why);
+    std::ifstream in(*path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    json doc;
+    JsonProblem problem;
+    if (!in.is_open() || !parseJsonText(text.str(), doc, problem)) {
+        return fail(table + ": " +
+                    (in.is_open() ? problem.pointer + ": " + problem.what : "/: cannot be read"));
+    }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        return fail(table + ": /scenes: expected an array of scene files");
     }
     const json& scenes = doc["scenes"];
-    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= scenes.size() ||
-        !scenes[buildIndex].is_string()) {
-        return fail("scenes/build.json: /scenes/" + std::to_string(buildIndex) +
-                    ": no scene has build index " + std::to_string(buildIndex));
+    const std::string pointer = "/scenes/" + std::to_string(buildIndex);
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= scenes.size()) {
+        return fail(table + ": " + pointer + ": no scene has build index " +
+                    std::to_string(buildIndex));
     }
-    return "scenes/" + scenes[buildIndex].get<std::string>();
+    if (!scenes[buildIndex].is_string())
+        return fail(table + ": " + pointer + ": expected a file name");
+    const std::string file = "scenes/" + scenes[buildIndex].get<std::string>();
+    // The table names the file; a name that leaves the folder or finds nothing is its fault.
+    if (!engine_.assets().resolve(file, &why)) return fail(table + ": " + pointer + ": " + why);
+    return file;
 }
 
 std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
@@ -344,6 +357,11 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
     std::ifstream in(*path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
+    if (!in.is_open()) {
+        lastError_ = *file + ": /: cannot be read";
+        log::error(lastError_);
+        return std::nullopt;
+    }
     return buildFromText(text.str(), *file, nullptr);
 }
 
@@ -351,13 +369,16 @@ std::optional<SceneRoots> SceneLoader::buildFromText(const std::string& text,
                                                      const std::string& label, std::string* error) {
     std::string line;
     try {
-        json doc = json::parse(text);
-        Builder builder(engine_, doc);
-        return builder.build();
+        json doc;
+        JsonProblem problem;
+        if (!parseJsonText(text, doc, problem)) {
+            line = label + ": " + problem.pointer + ": " + problem.what;
+        } else {
+            Builder builder(engine_, doc);
+            return builder.build();
+        }
     } catch (const SceneDataError& e) {
         line = label + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " + e.message();
-    } catch (const json::parse_error& e) {
-        line = label + ": /: not valid JSON (byte " + std::to_string(e.byte) + ")";
     } catch (const std::exception& e) {
         line = label + ": /: " + e.what();
     }

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/services/adnet/ad_overlay.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/input.h"
-#include "platform/system/log.h"
 #include "platform/display/frame_renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/services/adnet/ad_overlay.h"
+#include "platform/system/log.h"
+#include "platform/ui/input.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -92,6 +92,9 @@ void installAdPointerRouting(Engine& engine) {
 }
 
 void Display::routePointerToAds(Engine& engine) {
+    // A run that routed the overlay itself (the game does, from its first frame) keeps its own
+    // routing: what a click reaches must not depend on whether a frame was drawn.
+    if (engine.input().hasInterceptor() && !adPointer_) return;
     if (!adPointer_) adPointer_ = std::make_shared<AdPointer>();
     engine.input().setInterceptor(
         [state = adPointer_](const PointerEvent& e) { return (*state)(e); });

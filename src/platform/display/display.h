@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/math.h"
 #include "platform/audio/sdl_audio.h"  // makeSdlAudioDevice, set up beside the display
+#include "platform/scene/math.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -94,8 +94,9 @@ class Display {
 
 // Sends pointer events to the ad overlay before the scene: a shown full-screen ad, the open
 // inspector or a banner under the pointer takes the press, and a press released without a
-// drag becomes the overlay's click. Display installs it itself; a run that queues clicks
-// without a Display calls it once.
+// drag becomes the overlay's click. A run installs it once when its engine starts (clicks may
+// come before any frame is drawn); a Display leaves routing it finds in place, and installs its
+// own only on an engine without any.
 void installAdPointerRouting(Engine& engine);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "platform/display/particle_painter.h"
@@ -10,6 +11,7 @@
 #include "platform/services/adnet/ad_overlay.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/notice.h"
 
 namespace platform::render {
 namespace {
@@ -57,7 +59,7 @@ void FrameRenderer::draw(Engine& engine, int outputWidth, int outputHeight) {
 
     drawWorld(engine);
     drawUi(engine);
-    drawOverlay();
+    drawOverlay(engine.time());
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -126,8 +128,23 @@ void FrameRenderer::drawBurst(const ParticleSystem& ps, bool onCanvas) {
     }
 }
 
-void FrameRenderer::drawOverlay() {
-    const std::vector<adnet::OverlayElement> elements = adnet::overlayElements();
+void FrameRenderer::drawOverlay(double gameTime) {
+    std::vector<adnet::OverlayElement> elements = adnet::overlayElements();
+    if (const auto notice = noticeAt(gameTime)) {
+        // A dark pill above the bottom banner's strip, over whatever is on screen.
+        adnet::OverlayElement pill;
+        pill.rect = {90, 260, 900, 120};
+        pill.color = {0.12f, 0.04f, 0.07f, 0.9f};
+        pill.cornerRadius = 60;
+        elements.push_back(pill);
+        adnet::OverlayElement line;
+        line.kind = adnet::OverlayElement::Kind::Text;
+        line.rect = pill.rect;
+        line.color = {1.0f, 0.97f, 0.9f, 1.0f};
+        line.text = *notice;
+        line.fontSize = 46;
+        elements.push_back(line);
+    }
     if (elements.empty()) return;
     setClip(nullptr);
     const float s = viewport_.pixelsPerCanvasUnit();
@@ -147,8 +164,27 @@ void FrameRenderer::drawOverlay() {
     }
 }
 
-void FrameRenderer::copy(SDL_Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
+void FrameRenderer::copy(SDL_Texture* texture, const Rect& wanted, const Rect& wantedUv, Color tint,
                          SDL_RendererFlip flip) {
+    Rect pixels = wanted;
+    Rect uv = wantedUv;
+    // A picture far larger than the window is cut to the clip first: a flipped copy makes a
+    // surface as large as its destination, which for a runaway size would be terabytes.
+    constexpr float kLarge = 8192;
+    if (std::abs(pixels.w) > kLarge || std::abs(pixels.h) > kLarge || std::abs(pixels.x) > kLarge ||
+        std::abs(pixels.y) > kLarge) {
+        if (!(pixels.w > 0 && pixels.h > 0) || !pixels.intersects(clip_)) return;
+        const float x0 = std::max(pixels.x, clip_.x), y0 = std::max(pixels.y, clip_.y);
+        const float x1 = std::min(pixels.x + pixels.w, clip_.x + clip_.w);
+        const float y1 = std::min(pixels.y + pixels.h, clip_.y + clip_.h);
+        float a = (x0 - pixels.x) / pixels.w, b = (x1 - pixels.x) / pixels.w;
+        float c = (y0 - pixels.y) / pixels.h, d = (y1 - pixels.y) / pixels.h;
+        if (flip & SDL_FLIP_HORIZONTAL) std::tie(a, b) = std::pair(1 - b, 1 - a);
+        if (flip & SDL_FLIP_VERTICAL) std::tie(c, d) = std::pair(1 - d, 1 - c);
+        uv = {wantedUv.x + a * wantedUv.w, wantedUv.y + c * wantedUv.h, (b - a) * wantedUv.w,
+              (d - c) * wantedUv.h};
+        pixels = {x0, y0, x1 - x0, y1 - y0};
+    }
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{

@@ -4,10 +4,10 @@
 // and bursts in hierarchy order, then the ad overlay, all inside the letterboxed 9:16 picture.
 #include <SDL.h>
 
-#include "platform/scene/math.h"
 #include "platform/display/sprite_cache.h"
 #include "platform/display/text_cache.h"
 #include "platform/display/viewport.h"
+#include "platform/scene/math.h"
 
 namespace platform {
 class Engine;
@@ -40,7 +40,7 @@ class FrameRenderer {
     void drawImage(const UiVisit& visit, const UiImage& image, const Button* pressed);
     void drawText(const UiVisit& visit, const TextLabel& label);
     void drawBurst(const ParticleSystem& system, bool onCanvas);
-    void drawOverlay();
+    void drawOverlay(double gameTime);
     // Copies the `uv` part of the texture into `pixels`, tinted.
     void copy(SDL_Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
               SDL_RendererFlip flip = SDL_FLIP_NONE);

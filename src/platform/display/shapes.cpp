@@ -36,9 +36,15 @@ SDL_Color toSdlColor(Color c) {
 }
 
 SDL_Rect snapToPixels(const Rect& r) {
-    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
-    const int x1 = static_cast<int>(std::lround(r.x + r.w));
-    const int y1 = static_cast<int>(std::lround(r.y + r.h));
+    // Whatever scale or size a widget ends up with, its corners stay far inside int range, so
+    // nothing downstream asks for more than a screenful of pixels beyond the clip.
+    static constexpr float kLimit = 1 << 24;
+    auto pixel = [](float v) {
+        if (!(v == v)) return 0;  // NaN
+        return static_cast<int>(std::lround(std::clamp(v, -kLimit, kLimit)));
+    };
+    const int x0 = pixel(r.x), y0 = pixel(r.y);
+    const int x1 = pixel(r.x + r.w), y1 = pixel(r.y + r.h);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -1,5 +1,6 @@
 // The canvas part of FrameRenderer: images (tint, fill, preserved aspect), text labels and
 // the pressed tint of the button under the pointer, each clipped by its scroll view.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display/frame_renderer.h"
@@ -11,6 +12,8 @@
 
 namespace platform::render {
 namespace {
+
+constexpr float kMaxTextPixels = 1024;
 
 struct Placed {
     Rect canvas;  // non-negative size
@@ -122,12 +125,17 @@ void FrameRenderer::drawText(const UiVisit& visit, const TextLabel& label) {
     setClip(visit.clip);
     const Rect pixels = viewport_.pixelRectFromCanvas(placed.canvas);
     const float scale = std::abs(visit.transform.scale.y) * viewport_.pixelsPerCanvasUnit();
-    const int size = static_cast<int>(std::lround(label.fontSize * scale));
-    if (size < 1 || clip_.w <= 0 || clip_.h <= 0) return;
+    // Text taller than the window can show nothing a smaller size would not; past that a huge
+    // scale would only ask the font library for enormous glyphs.
+    const float wanted = label.fontSize * scale;
+    if (!(wanted >= 1) || clip_.w <= 0 || clip_.h <= 0) return;
+    const int size = static_cast<int>(std::lround(std::min(wanted, kMaxTextPixels)));
     const TextAlignment align = label.align == TextLabel::Align::Left     ? TextAlignment::Left
                                 : label.align == TextLabel::Align::Center ? TextAlignment::Center
                                                                           : TextAlignment::Right;
-    const int wrapWidth = label.wrap ? std::max(1, static_cast<int>(std::lround(pixels.w))) : 0;
+    const int wrapWidth =
+        label.wrap ? static_cast<int>(std::lround(std::clamp(pixels.w, 1.0f, kMaxTextPixels * 8)))
+                   : 0;
     const RenderedText* text =
         texts_.render(label.text, size, toSdlColor(label.color), label.bold, wrapWidth, align);
     if (!text) return;

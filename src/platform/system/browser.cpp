@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 
 #include "platform/system/log.h"
 
@@ -12,6 +13,11 @@ extern char** environ;
 namespace platform {
 namespace {
 bool gHeadless = true;
+// Openers started and not yet reaped; each would stay a zombie for the rest of the run.
+std::vector<pid_t>& children() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
 std::vector<std::string>& opened() {
     static std::vector<std::string> urls;
     return urls;
@@ -54,10 +60,17 @@ bool openUrl(const std::string& url) {
         log::error("Could not start xdg-open for " + url);
         return false;
     }
-    // The opener returns at once; reap it without blocking the frame for long.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    children().push_back(pid);
+    reapBrowserChildren();
     return true;
+}
+
+void reapBrowserChildren() {
+    std::erase_if(children(), [](pid_t pid) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        return done == pid || (done < 0 && errno == ECHILD);
+    });
 }
 
 }  // namespace platform

@@ -18,6 +18,8 @@ struct LogLine {
 
 namespace log {
 
+// Every line is written with its control characters escaped ("\n" as the two characters \ and
+// n, others as \xNN), so that text from data can never start a line of its own.
 void info(std::string_view text);
 void error(std::string_view text);
 void write(LogLevel level, std::string_view text);
@@ -33,6 +35,8 @@ size_t lineCount();
 // True when some line so far contains `needle`.
 bool contains(std::string_view needle);
 void clear();
+
+std::string escapeControls(std::string_view text);
 
 }  // namespace log
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <map>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "platform/system/log.h"
 
@@ -35,8 +36,20 @@ std::string createSchemaSql() {
         kApplicationId, kSchemaVersion);
 }
 
+std::function<void(const std::string&)>& writeFailureListener() {
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+
+void reportWriteFailure(const std::string& why) {
+    if (auto& listener = writeFailureListener()) listener(why);
+}
+
+using Value = std::variant<int, std::string>;
+
 class MemoryPreferenceStore final : public PreferenceStore {
   public:
+    explicit MemoryPreferenceStore(bool saves) : saves_(saves) {}
     int getInt(const std::string& key) const override {
         auto it = values_.find(key);
         if (it == values_.end()) return 0;
@@ -49,14 +62,21 @@ class MemoryPreferenceStore final : public PreferenceStore {
         const std::string* value = std::get_if<std::string>(&it->second);
         return value ? *value : fallback;
     }
-    void setInt(const std::string& key, int value) override { values_[key] = value; }
-    void setString(const std::string& key, const std::string& value) override {
-        values_[key] = value;
+    bool setInt(const std::string& key, int value) override { return store(key, value); }
+    bool setString(const std::string& key, const std::string& value) override {
+        return store(key, value);
     }
     bool hasKey(const std::string& key) const override { return values_.contains(key); }
 
   private:
-    std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
+    bool store(const std::string& key, Value value) {
+        values_[key] = std::move(value);
+        if (!saves_) reportWriteFailure("the game is playing without saving");
+        return saves_;
+    }
+
+    bool saves_;
+    std::map<std::string, Value, std::less<>> values_;
 };
 
 struct ConnectionCloser {
@@ -89,18 +109,19 @@ class StatementUse {
     sqlite3_stmt* stmt_;
 };
 
-// Why a file cannot serve as the store. Busy means another process holds it right now, which
-// says nothing about the file, so it must not be moved aside.
+// Why a file cannot serve as the store. Only a file that is not a sound database of ours is
+// moved aside; a failure of the machine (I/O, space, permission, another process holding it)
+// says nothing about the file, which must then stay exactly where and as it is.
 struct OpenFailure {
     std::string why;
-    bool busy = false;
+    bool corrupt = false;
 
-    void set(sqlite3* db, std::string text) {
+    void set(sqlite3* db, std::string text, bool damaged = false) {
         // The integrity check answers in several lines; the log line must stay one line.
         std::replace(text.begin(), text.end(), '\n', ' ');
         why = std::move(text);
-        int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
-        busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
+        corrupt = damaged || code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
     }
 };
 
@@ -141,6 +162,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     static std::unique_ptr<SqlitePreferenceStore> open(const fs::path& file, OpenFailure& failure);
 
     int getInt(const std::string& key) const override {
+        if (const Value* v = unsaved(key))
+            return std::holds_alternative<int>(*v) ? std::get<int>(*v) : 0;
         int result = 0;
         readValue(key, [&](sqlite3_stmt* row) {
             if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) return;
@@ -154,6 +177,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     }
 
     std::string getString(const std::string& key, const std::string& fallback) const override {
+        if (const Value* v = unsaved(key))
+            return std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : fallback;
         std::string result = fallback;
         readValue(key, [&](sqlite3_stmt* row) {
             if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
@@ -165,32 +190,71 @@ class SqlitePreferenceStore final : public PreferenceStore {
     }
 
     bool hasKey(const std::string& key) const override {
+        if (unsaved(key)) return true;
         bool found = false;
         readValue(key, [&](sqlite3_stmt*) { found = true; });
         return found;
     }
 
-    void setInt(const std::string& key, int value) override {
-        StatementUse use(upsert_.get());
-        bindKey(upsert_.get(), key);
-        sqlite3_bind_int(upsert_.get(), 2, value);
-        finishWrite(key);
+    bool setInt(const std::string& key, int value) override { return write(key, value); }
+    bool setString(const std::string& key, const std::string& value) override {
+        return write(key, value);
     }
 
-    void setString(const std::string& key, const std::string& value) override {
-        StatementUse use(upsert_.get());
-        bindKey(upsert_.get(), key);
-        sqlite3_bind_text(upsert_.get(), 2, value.data(), static_cast<int>(value.size()),
-                          SQLITE_STATIC);
-        finishWrite(key);
-    }
+    bool readOnly() const { return readOnly_; }
 
   private:
-    SqlitePreferenceStore(fs::path file, Connection db, Statement select, Statement upsert)
+    SqlitePreferenceStore(fs::path file, Connection db, Statement select, Statement upsert,
+                          bool readOnly)
         : file_(std::move(file)),
           db_(std::move(db)),
           select_(std::move(select)),
-          upsert_(std::move(upsert)) {}
+          upsert_(std::move(upsert)),
+          readOnly_(readOnly) {}
+
+    // Outside a transaction each step commits on its own, synced before it returns.
+    bool commit(const std::string& key, const Value& value, std::string& why) {
+        StatementUse use(upsert_.get());
+        bindKey(upsert_.get(), key);
+        if (const int* number = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert_.get(), 2, *number);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text(upsert_.get(), 2, text.data(), static_cast<int>(text.size()),
+                              SQLITE_STATIC);
+        }
+        if (sqlite3_step(upsert_.get()) == SQLITE_DONE) return true;
+        why = sqlite3_errmsg(db_.get());
+        return false;
+    }
+
+    bool write(const std::string& key, Value value) {
+        if (readOnly_) {
+            pending_[key] = std::move(value);
+            reportWriteFailure("the preference store may only be read");
+            return false;
+        }
+        std::string why;
+        if (!commit(key, value, why)) {
+            pending_[key] = std::move(value);
+            log::error(fmt::format("preference store {}: could not save {:?}: {}", file_.string(),
+                                   key, why));
+            reportWriteFailure(why);
+            return false;
+        }
+        pending_.erase(key);
+        // The disk takes writes again: what missed it goes now, in key order.
+        for (auto it = pending_.begin();
+             it != pending_.end() && commit(it->first, it->second, why);)
+            it = pending_.erase(it);
+        return true;
+    }
+
+    // A value that did not reach the disk, if the key has one.
+    const Value* unsaved(const std::string& key) const {
+        const auto it = pending_.find(key);
+        return it == pending_.end() ? nullptr : &it->second;
+    }
 
     static void bindKey(sqlite3_stmt* stmt, const std::string& key) {
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -210,19 +274,33 @@ class SqlitePreferenceStore final : public PreferenceStore {
         }
     }
 
-    // Outside a transaction each step commits on its own, synced before it returns.
-    void finishWrite(const std::string& key) {
-        if (sqlite3_step(upsert_.get()) != SQLITE_DONE) {
-            log::error(fmt::format("preference store {}: could not save {:?}: {}", file_.string(),
-                                   key, sqlite3_errmsg(db_.get())));
-        }
-    }
-
     fs::path file_;
     Connection db_;  // declared before the statements, so it is closed after they finalize
     Statement select_;
     Statement upsert_;
+    bool readOnly_;
+    std::map<std::string, Value, std::less<>> pending_;  // written, not yet on disk
 };
+
+// The journal mode, syncing and (for a new file) the schema: the first writes of an open.
+bool prepareForWrites(sqlite3* raw, const fs::path& file, bool fresh, OpenFailure& failure) {
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    std::string mode;
+    if (!queryText(raw, "PRAGMA journal_mode = WAL", mode, failure)) return false;
+    if (mode != "wal") {
+        log::info(
+            fmt::format("preference store {}: journal mode is {}, not wal", file.string(), mode));
+    }
+    char* message = nullptr;
+    std::string setup = fresh ? createSchemaSql() : "";
+    if (sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, &message) != SQLITE_OK ||
+        sqlite3_exec(raw, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        failure.set(raw, message ? message : sqlite3_errmsg(raw));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::path& file,
                                                                    OpenFailure& failure) {
@@ -238,17 +316,15 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::pat
     // Closing would otherwise copy a journal left beside a broken file into that file.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(raw, 5000);
-    // SQLite quietly opens a file it may not write read-only; every save would then fail.
-    if (sqlite3_db_readonly(raw, "main") == 1) {
-        failure.set(nullptr, "no permission to write it");
-        return nullptr;
-    }
+    // SQLite quietly opens a file it may not write read-only: the player's progress still
+    // shows, and every save reports that it was not stored.
+    const bool readOnly = sqlite3_db_readonly(raw, "main") == 1;
 
     // Read everything before writing anything, so a file that is not ours stays as it was.
     std::string check;
     if (!queryText(raw, "PRAGMA integrity_check", check, failure)) return nullptr;
     if (check != "ok") {
-        failure.set(nullptr, fmt::format("integrity check: {}", check));
+        failure.set(nullptr, fmt::format("integrity check: {}", check), true);
         return nullptr;
     }
     std::int64_t applicationId = 0;
@@ -261,26 +337,19 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::pat
     }
     bool fresh = applicationId == 0 && version == 0 && objects == 0;
     if (!fresh && (applicationId != kApplicationId || version != kSchemaVersion)) {
-        failure.set(nullptr, fmt::format("not a preference store of this game (application id {}, "
-                                         "version {})",
-                                         applicationId, version));
+        failure.set(nullptr,
+                    fmt::format("not a preference store of this game (application id {}, "
+                                "version {})",
+                                applicationId, version),
+                    true);
         return nullptr;
     }
-
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    std::string mode;
-    if (!queryText(raw, "PRAGMA journal_mode = WAL", mode, failure)) return nullptr;
-    if (mode != "wal") {
-        log::info(
-            fmt::format("preference store {}: journal mode is {}, not wal", file.string(), mode));
-    }
-    char* message = nullptr;
-    std::string setup = fresh ? createSchemaSql() : "";
-    if (sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, &message) != SQLITE_OK ||
-        sqlite3_exec(raw, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        failure.set(raw, message ? message : sqlite3_errmsg(raw));
-        sqlite3_free(message);
+    if (readOnly && fresh) {
+        failure.set(nullptr, "it may only be read and holds no store yet");
         return nullptr;
+    }
+    if (!readOnly) {
+        if (!prepareForWrites(raw, file, fresh, failure)) return nullptr;
     }
 
     sqlite3_stmt* select = nullptr;
@@ -296,11 +365,11 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::pat
     }
     Statement upsertStmt(upsert);
     if (rc != SQLITE_OK) {
-        failure.set(raw, fmt::format("unexpected layout: {}", sqlite3_errmsg(raw)));
+        failure.set(raw, fmt::format("unexpected layout: {}", sqlite3_errmsg(raw)), true);
         return nullptr;
     }
     return std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(
-        file, std::move(db), std::move(selectStmt), std::move(upsertStmt)));
+        file, std::move(db), std::move(selectStmt), std::move(upsertStmt), readOnly));
 }
 
 std::string utcStamp() {
@@ -323,19 +392,64 @@ fs::path asidePath(const fs::path& file) {
     return candidate;
 }
 
+constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+
+bool pathExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
 // Moves the file, then its journal files, which belong to it and must not be replayed into
-// the fresh store.
+// the fresh store. A kill between the renames leaves journals without their file; the next
+// start puts them back beside it (recoverOrphanJournals).
 bool moveAside(const fs::path& file, const fs::path& aside, std::error_code& ec) {
     fs::rename(file, aside, ec);
     if (ec) return false;
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    for (const char* suffix : kJournalSuffixes) {
         fs::path from = file.string() + suffix;
         std::error_code ignored;
-        if (fs::exists(fs::symlink_status(from, ignored))) {
-            fs::rename(from, aside.string() + suffix, ignored);
-        }
+        if (pathExists(from)) fs::rename(from, aside.string() + suffix, ignored);
     }
     return true;
+}
+
+// Journal files with no store beside them hold committed writes of a store that is gone from
+// this path: opening a new store there would truncate them. They go to the store they belong
+// to: the newest one moved aside that lacks them (a move cut short), else aside on their own.
+void recoverOrphanJournals(const fs::path& file) {
+    if (pathExists(file)) return;
+    std::vector<std::string> orphans;
+    for (const char* suffix : kJournalSuffixes) {
+        if (pathExists(file.string() + suffix)) orphans.push_back(suffix);
+    }
+    if (orphans.empty()) return;
+    const std::string prefix = file.filename().string() + ".broken-";
+    fs::path owner;
+    std::error_code ec;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::end(it); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        bool isJournal = false, lacksThem = true;
+        for (const char* suffix : kJournalSuffixes) isJournal = isJournal || name.ends_with(suffix);
+        for (const std::string& suffix : orphans)
+            lacksThem = lacksThem && !pathExists(it->path().string() + suffix);
+        if (!isJournal && lacksThem && name > owner.filename().string()) owner = it->path();
+    }
+    const bool joined = !owner.empty();
+    if (!joined) owner = asidePath(file);
+    std::string moved, failed;
+    for (const std::string& suffix : orphans) {
+        std::error_code renameError;
+        fs::rename(file.string() + suffix, owner.string() + suffix, renameError);
+        (renameError ? failed : moved) +=
+            (renameError ? " " + suffix + " (" + renameError.message() + ")" : " " + suffix);
+    }
+    log::error(fmt::format(
+        "preference store {}: its journal files{} were left without it; {} {}{}", file.string(),
+        moved.empty() ? failed : moved,
+        joined ? "put them back beside the store moved aside as" : "moved them aside as",
+        owner.string(), failed.empty() ? "" : fmt::format("; could not move{}", failed)));
 }
 
 PreferenceStore* currentStore = nullptr;
@@ -343,36 +457,50 @@ PreferenceStore* currentStore = nullptr;
 }  // namespace
 
 std::unique_ptr<PreferenceStore> makeMemoryPreferenceStore() {
-    return std::make_unique<MemoryPreferenceStore>();
+    return std::make_unique<MemoryPreferenceStore>(true);
+}
+
+std::unique_ptr<PreferenceStore> makeUnsavedPreferenceStore() {
+    return std::make_unique<MemoryPreferenceStore>(false);
 }
 
 std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& file) {
     std::error_code ec;
     std::error_code folderError;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), folderError);
-    bool existed = fs::exists(fs::symlink_status(file, ec));
+    recoverOrphanJournals(file);
+    const bool existed = pathExists(file);
 
     OpenFailure failure;
-    if (auto store = SqlitePreferenceStore::open(file, failure)) return store;
+    if (auto store = SqlitePreferenceStore::open(file, failure)) {
+        if (store->readOnly()) {
+            log::error(fmt::format("preference store {} may only be read: playing without saving",
+                                   file.string()));
+        }
+        return store;
+    }
     if (!existed) {
         std::string why = folderError
                               ? fmt::format("its folder cannot be made: {}", folderError.message())
                               : failure.why;
-        log::error(fmt::format("preference store {} cannot be created: {}", file.string(), why));
+        log::error(fmt::format("preference store {} cannot be created ({}): playing without saving",
+                               file.string(), why));
         return nullptr;
     }
-    if (failure.busy) {
-        log::error(fmt::format("preference store {} is held by another process: {}", file.string(),
-                               failure.why));
+    if (!failure.corrupt) {
+        const std::string why = fs::is_directory(file, ec) ? "it is a folder" : failure.why;
+        log::error(fmt::format(
+            "preference store {} cannot be opened ({}); left it as it is: playing without saving",
+            file.string(), why));
         return nullptr;
     }
-    std::string why = fs::is_directory(file, ec) ? "it is a folder" : failure.why;
-
+    const std::string& why = failure.why;
     fs::path aside = asidePath(file);
     if (!moveAside(file, aside, ec)) {
-        log::error(fmt::format(
-            "preference store {} cannot be used ({}) nor moved aside to {} ({}); left it as it is",
-            file.string(), why, aside.string(), ec.message()));
+        log::error(
+            fmt::format("preference store {} cannot be used ({}) nor moved aside to {} ({}); "
+                        "left it as it is: playing without saving",
+                        file.string(), why, aside.string(), ec.message()));
         return nullptr;
     }
     OpenFailure fresh;
@@ -380,7 +508,7 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& file) {
     if (!store) {
         log::error(fmt::format(
             "preference store {} cannot be used ({}); moved it to {}, but a new one cannot be "
-            "created: {}",
+            "created ({}): playing without saving",
             file.string(), why, aside.string(), fresh.why));
         return nullptr;
     }
@@ -397,6 +525,10 @@ PreferenceStore& preferences() {
 
 void setPreferences(PreferenceStore* store) {
     currentStore = store;
+}
+
+void setWriteFailureListener(std::function<void(const std::string& why)> listener) {
+    writeFailureListener() = std::move(listener);
 }
 
 }  // namespace platform

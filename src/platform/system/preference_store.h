@@ -11,6 +11,7 @@
 //
 // Use from the main thread only, like the rest of the game code.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,22 +25,38 @@ class PreferenceStore {
     // Absent (or integer-valued) -> fallback.
     virtual std::string getString(const std::string& key,
                                   const std::string& fallback = "") const = 0;
-    virtual void setInt(const std::string& key, int value) = 0;
-    virtual void setString(const std::string& key, const std::string& value) = 0;
+    // True once the value is committed. False when it could not be stored (a full disk, a
+    // read-only store, playing without saving): the value still reads back for the rest of
+    // the run, later writes try the disk again (and take the unsaved values along), and the
+    // write-failure listener hears of it.
+    virtual bool setInt(const std::string& key, int value) = 0;
+    virtual bool setString(const std::string& key, const std::string& value) = 0;
     virtual bool hasKey(const std::string& key) const = 0;
 };
 
-// Same semantics as the file store, kept in memory; for unit tests and as the fallback.
+// Same semantics as the file store, kept in memory; for unit tests. Every write succeeds.
 std::unique_ptr<PreferenceStore> makeMemoryPreferenceStore();
+// A memory store for playing without saving: reads and writes work for the run, but every
+// write reports that it was not stored.
+std::unique_ptr<PreferenceStore> makeUnsavedPreferenceStore();
 
-// Opens or creates the store file (and its folder). A file that cannot be opened or read (not
-// a database, corrupt, fails the integrity check, another schema, a folder, no permission)
-// is moved aside to "<name>.broken-<UTC timestamp>" next to it, with its -wal/-shm files,
-// reported in one error line naming both paths, and replaced by an empty store; it is never
-// overwritten. Returns null, after logging why, only when no store can be made there (an
-// unwritable folder, or a broken file that cannot be moved aside); callers then fall back to
-// a memory store.
+// Opens or creates the store file (and its folder).
+// - A file that SQLite reports as not a database or corrupt (or that fails the integrity
+//   check, or is another program's database) is moved aside to "<name>.broken-<UTC
+//   timestamp>" with its -wal/-shm files, reported in one error line naming both paths, and
+//   replaced by an empty store; it is never overwritten.
+// - A store that is intact but may only be read is opened read-only: the player's progress
+//   shows, nothing is saved, one error line says so.
+// - Any other failure (disk I/O error, full disk, no permission, held by another process, a
+//   folder in the way) leaves every file where it is; null is returned after one error line
+//   saying the game plays without saving (callers then use makeUnsavedPreferenceStore).
+// - Journal files left without their store (a kill while moving a store aside, a player who
+//   deleted only the main file) join the store they belong to, or are moved aside, before
+//   anything is opened; a new store never replays or truncates them.
 std::unique_ptr<PreferenceStore> openPreferenceStore(const std::filesystem::path& file);
+
+// Hears of every write that could not be stored, on the caller's thread; null stops it.
+void setWriteFailureListener(std::function<void(const std::string& why)> listener);
 
 // The store game code reads and writes. Not owned; until set (or after setting null) it is a
 // process-wide memory store.

@@ -27,7 +27,7 @@ struct PointerEvent {
 // What a click at a point would reach.
 struct HitResult {
     SceneObject* widget = nullptr;  // the topmost widget that takes clicks
-    Button* button = nullptr;      // the button that would take the click, if any
+    Button* button = nullptr;       // the button that would take the click, if any
 };
 
 class EventSystem {
@@ -54,6 +54,7 @@ class EventSystem {
     void setInterceptor(std::function<bool(const PointerEvent&)> interceptor) {
         interceptor_ = std::move(interceptor);
     }
+    bool hasInterceptor() const { return static_cast<bool>(interceptor_); }
 
     // The button under the pointer while it is held down (drawn with its pressed tint).
     Button* pressedButton() const;

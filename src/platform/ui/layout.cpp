@@ -1,9 +1,11 @@
 #include "platform/ui/layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
@@ -18,7 +20,12 @@ void CanvasRect::readFields(FieldReader& fields) {
     Vec2 anchor;
     if (fields.read("anchor", anchor)) anchorMin = anchorMax = anchor;
     fields.read("pivot", pivot);
-    fields.read("size", size);
+    if (fields.read("size", size) &&
+        (std::abs(size.x) > kMaxWidgetSize || std::abs(size.y) > kMaxWidgetSize)) {
+        fields.fail(fields.pointerOf("size"), "a widget size must lie within -" +
+                                                  std::to_string(int(kMaxWidgetSize)) + " to " +
+                                                  std::to_string(int(kMaxWidgetSize)));
+    }
 }
 
 void LayoutGroup::readFields(FieldReader& fields) {

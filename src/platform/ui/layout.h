@@ -27,6 +27,10 @@ class Canvas : public Component {
     int sortingOrder = 0;
 };
 
+// Canvas units; far beyond the 1080x1920 canvas, and small enough that nothing derived from
+// it overflows. Scene data asking for more is refused.
+inline constexpr float kMaxWidgetSize = 100000;
+
 class CanvasRect : public Component {
   public:
     void readFields(FieldReader& fields) override;

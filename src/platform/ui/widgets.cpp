@@ -50,7 +50,8 @@ void UiImage::setNativeSize() {
 
 void TextLabel::readFields(FieldReader& fields) {
     fields.read("text", text);
-    fields.read("fontSize", fontSize);
+    if (fields.read("fontSize", fontSize) && !(fontSize >= 0 && fontSize <= kMaxFontSize))
+        fields.fail(fields.pointerOf("fontSize"), "a font size must lie within 0 to 2000");
     fields.read("color", color);
     std::string a;
     if (fields.read("align", a)) {

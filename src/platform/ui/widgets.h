@@ -38,6 +38,7 @@ class TextLabel : public Component {
     enum class VAlign { Top, Middle, Bottom };
     void readFields(FieldReader& fields) override;
     std::string text;
+    static constexpr float kMaxFontSize = 2000;  // canvas units; scene data asking more is refused
     float fontSize = 48;
     Color color{0.2f, 0.1f, 0.1f, 1};
     Align align = Align::Center;

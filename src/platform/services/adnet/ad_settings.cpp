@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_text.h"
 #include "platform/services/adnet/simulated_network.h"
 #include "platform/system/log.h"
 
@@ -261,15 +262,16 @@ AdSettings instantSettings() {
 
 SettingsParseResult parseSettings(const std::string& jsonText) {
     json root;
-    try {
-        root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        return {std::nullopt, fmt::format("not valid JSON (byte {}): {}", e.byte, e.what())};
+    JsonProblem problem;
+    if (!parseJsonText(jsonText, root, problem)) {
+        return {std::nullopt, problem.pointer + ": " + problem.what};
     }
     try {
         return {readSettings(root), {}};
     } catch (const ParseError& e) {
         return {std::nullopt, e.pointer + ": " + e.message};
+    } catch (const std::exception& e) {
+        return {std::nullopt, std::string("/: ") + e.what()};
     }
 }
 

@@ -31,6 +31,9 @@ void openAdInspector(std::function<void(std::optional<AdInspectorError>)> closed
 void pumpMainThread(double gameTimeSeconds) {
     SimulatedNetwork::get().pump(gameTimeSeconds);
 }
+void setWorkerDeliveryInStep(bool inStep) {
+    SimulatedNetwork::get().setDeliveryInStep(inStep);
+}
 double simulationTime() {
     return SimulatedNetwork::get().now();
 }

@@ -54,6 +54,10 @@ void openAdInspector(std::function<void(std::optional<AdInspectorError>)> closed
 
 // Once per frame, on the main thread.
 void pumpMainThread(double gameTimeSeconds);
+// When true (headless runs), pumpMainThread returns only once the worker thread has run every
+// callback it released, so worker-thread delivery happens in game time and a run is the same
+// under its seed at any speed. Off by default: the worker then runs at its own pace.
+void setWorkerDeliveryInStep(bool inStep);
 double simulationTime();
 
 // What the game asked the network for, in request order.

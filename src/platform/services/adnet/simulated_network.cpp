@@ -393,8 +393,15 @@ void SimulatedNetwork::runTask(Task& task) {
     task.run = nullptr;
 }
 
+void SimulatedNetwork::setDeliveryInStep(bool inStep) {
+    std::lock_guard lock(mutex_);
+    deliveryInStep_ = inStep;
+}
+
 void SimulatedNetwork::pump(double gameTime) {
     std::vector<Task> onMain;
+    bool toWorker = false;
+    bool inStep = false;
     {
         std::lock_guard lock(mutex_);
         now_ = std::max(now_, gameTime);
@@ -409,10 +416,15 @@ void SimulatedNetwork::pump(double gameTime) {
                 onMain.push_back(std::move(task));
             } else {
                 workerQueue_.push_back(std::move(task));
+                toWorker = true;
             }
         }
+        inStep = deliveryInStep_;
     }
     workerWake_.notify_all();
+    // The callbacks stay on the worker thread, but their moment is this frame's: the frame
+    // goes on once the worker has run them, so game time alone decides what a run sees.
+    if (toWorker && inStep) drainWorker();
     // Callbacks queued now for later frames (a close handler's new load) wait for the next pump.
     for (Task& task : onMain) runTask(task);
 }
@@ -467,6 +479,7 @@ void SimulatedNetwork::reset() {
         units_.clear();
         configuration_ = {};
         mainThread_ = false;
+        deliveryInStep_ = false;
         now_ = 0;
     }
     setSettings(defaultSettings());

@@ -84,6 +84,7 @@ class SimulatedNetwork {
     void destroyBanner(uint64_t viewId);
     std::optional<ResponseInfo> bannerResponse(uint64_t viewId);
 
+    void setDeliveryInStep(bool inStep);
     void pump(double gameTime);
     double now();
     void drainWorker();
@@ -168,6 +169,7 @@ class SimulatedNetwork {
     AdSettings settings_;
     RequestConfiguration configuration_;
     bool mainThread_ = false;
+    bool deliveryInStep_ = false;
     double now_ = 0;
     uint64_t nextSeq_ = 1;
     uint64_t nextId_ = 1;

@@ -1,5 +1,6 @@
 #include "platform/services/analytics/analytics.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <mutex>
@@ -25,16 +26,28 @@ struct State {
     std::vector<HandedEvent> events;
     DependencyStatus checkResult = DependencyStatus::Available;
     std::chrono::milliseconds checkDelay{50};
-    std::vector<std::thread> checks;
+    struct Check {
+        double due = 0;
+        DependencyStatus status = DependencyStatus::Available;
+        std::function<void(DependencyStatus)> completion;
+    };
+    std::vector<Check> checks;  // in the order they were started
+    double now = 0;             // game time, as the frames report it
     bool initialized = false;
     App app{"[DEFAULT]"};
-
-    // The log must outlive the check threads joined below.
-    State() { log::lineCount(); }
-    ~State() {
-        for (std::thread& t : checks) t.join();
-    }
 };
+
+// Completes each check on a thread of its own, one after the other, and waits for it: the
+// caller (the frame) goes on only once the callbacks have run, so a run does the same thing
+// every time under the same seed.
+void complete(std::vector<State::Check> checks) {
+    for (State::Check& check : checks) {
+        std::thread worker([&check] {
+            if (check.completion) check.completion(check.status);
+        });
+        worker.join();
+    }
+}
 
 State& state() {
     static State s;
@@ -110,21 +123,36 @@ void setDependencyCheckResult(DependencyStatus status, std::chrono::milliseconds
 void checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> completion) {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.checks.emplace_back(
-        [status = s.checkResult, delay = s.checkDelay, completion = std::move(completion)] {
-            std::this_thread::sleep_for(delay);
-            if (completion) completion(status);
-        });
+    const double delay = std::chrono::duration<double>(s.checkDelay).count();
+    s.checks.push_back({s.now + delay, s.checkResult, std::move(completion)});
+}
+
+void advanceDependencyChecks(double gameTime) {
+    std::vector<State::Check> due;
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        s.now = std::max(s.now, gameTime);
+        for (auto it = s.checks.begin(); it != s.checks.end();) {
+            if (it->due <= s.now + 1e-9) {
+                due.push_back(std::move(*it));
+                it = s.checks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    complete(std::move(due));
 }
 
 void waitForDependencyChecksForTesting() {
-    std::vector<std::thread> checks;
+    std::vector<State::Check> checks;
     {
         State& s = state();
         std::lock_guard lock(s.mutex);
         checks.swap(s.checks);
     }
-    for (std::thread& t : checks) t.join();
+    complete(std::move(checks));
 }
 
 void logEvent(std::string_view name) {
@@ -177,6 +205,7 @@ void resetForTesting() {
     s.events.clear();
     s.checkResult = DependencyStatus::Available;
     s.checkDelay = std::chrono::milliseconds(50);
+    s.now = 0;
     s.initialized = false;
 }
 

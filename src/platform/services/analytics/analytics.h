@@ -29,13 +29,16 @@ bool dependencyStatusFromName(std::string_view name, DependencyStatus& status);
 // Where analytics.jsonl goes; empty keeps events in memory only.
 void setDataDir(const std::filesystem::path& dir);
 
-// The outcome of later checks and how long (real time) each takes before it completes.
+// The outcome of later checks and how long (game time) each takes before it completes.
 // Defaults: Available after 50 ms, so events sent at start-up are really early.
 void setDependencyCheckResult(DependencyStatus status,
                               std::chrono::milliseconds delay = std::chrono::milliseconds(50));
-// Completes on another thread.
+// Completes on another thread, in the first frame whose game time has passed the delay.
 void checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> completion);
-// Blocks until every check started so far has completed.
+// Once per frame (the run's frame hook): completes the checks now due, each on its own thread,
+// and returns once their callbacks have run, so that the run is the same at any speed.
+void advanceDependencyChecks(double gameTimeSeconds);
+// Completes every check started so far, due or not, and returns once they have.
 void waitForDependencyChecksForTesting();
 
 void logEvent(std::string_view name);

@@ -6,6 +6,7 @@
 #include "flow/loading_manager.h"
 #include "flow/main_menu.h"
 #include "flow/main_selection.h"
+#include "flow/shop.h"
 #include "flow/splash.h"
 #include "platform/scene/component_registry.h"
 
@@ -34,4 +35,8 @@ void registerFlowComponents() {
         .op("Home", &MainSelection::Home);
     registry.add<AdTestPanelToggle>("AdTestPanelToggle").op("Toggle", &AdTestPanelToggle::Toggle);
     registry.add<ConsentPanelGate>("ConsentPanelGate");
+    registry.add<Shop>("Shop")
+        .op("Shop_btn", &Shop::Shop_btn)
+        .op("BackBtn", &Shop::BackBtn)
+        .op("ShopFun", &Shop::ShopFun);
 }

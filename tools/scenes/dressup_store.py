@@ -2,14 +2,14 @@
 opens, the coin store with its video offer and coin packs, the buttons beside the coin bar
 that open it, and the coins that fly to the bar."""
 
-from scene_kit import button, image, label, op_button, rect, text
+from scene_kit import button, image, label, op_button, rect
 
 # Coin packs of the store, (row name, caption, coins, picture); each press credits its coins.
 PACKS = [("Pack100", "Handful of coins", 100, "coins_small"),
          ("Pack250", "Pouch of coins", 250, "coins_medium"),
          ("Pack600", "Chest of coins", 600, "coins_large")]
 # Packs granted for watching a video.
-VIDEO_PACKS = [("PackVideo", "Purse for a video", 50, "coins_purse")]
+VIDEO_PACKS = [("PackVideo", "Video purse", 50, "coins_purse")]
 STORE_AD_COINS = 100  # what the store's own video grants (fixed by the game's rules)
 
 CLOSE = "sprites/ui/btn_close.svg"
@@ -39,10 +39,10 @@ def lock_popup(name, title, buy_label, buy_op, with_price, keep_caption=None):
          "components": [image(CLOSE), op_button("CloseBtn")]}]
     if keep_caption:
         # Leaves the popup with the item still on, unpaid.
-        children.append({"name": "Keep", "rect": rect(size=(420, 70)), "position": [0, -330, 0],
-                         "components": [text(keep_caption, 40, "#7A1F3D"),
-                                        op_button("PurchasePopupClose")]})
-        children[-1]["components"][0]["clickTarget"] = True
+        children.append({"name": "Keep", "rect": rect(size=(400, 100)), "position": [0, -330, 0],
+                         "components": [image("sprites/ui/btn_pill_rose.svg"),
+                                        op_button("PurchasePopupClose")],
+                         "children": [label("Label", keep_caption, 40, "#7A1F3D")]})
     # The lock popups leave the category bar and the item strip usable: trying on another item
     # or opening another category is how a player walks away from a locked item.
     return {"name": name, "active": False, "rect": rect(stretch=True),
@@ -51,7 +51,7 @@ def lock_popup(name, title, buy_label, buy_op, with_price, keep_caption=None):
 
 def lock_popups():
     return [lock_popup("PurchasePopup", "Buy this look", "BUY", "BuyCash_item", True,
-                       keep_caption="Keep trying it on"),
+                       keep_caption="Keep it on"),
             lock_popup("VideoAdpopup", "Free with a video", "WATCH", "ShowRewardedAd", False)]
 
 
@@ -73,14 +73,14 @@ def offer_row(name, caption, coins, picture, y, bindings, button_label, button_s
 def store():
     pack = [("DressupScript.PurchaseCoins",), ("Shop.ShopFun",)]
     rows = [offer_row("VideoCoins", "Watch a video", STORE_AD_COINS, "coins_video", 380,
-                      [("DressupScript.GetCoins",)], "WATCH", "sprites/ui/btn_pill_rose.svg")]
+                      [("DressupScript.GetCoins",)], "WATCH", "sprites/ui/btn_pill_maroon.svg")]
     y = 210
     for name, caption, coins, picture in PACKS:
         rows.append(offer_row(name, caption, coins, picture, y, pack, "GET", "sprites/ui/btn_pill_gold.svg"))
         y -= 170
     for name, caption, coins, picture in VIDEO_PACKS:
         rows.append(offer_row(name, caption, coins, picture, y, [("DressupScript.PurchasecoinsByAd",)],
-                              "WATCH", "sprites/ui/btn_pill_rose.svg"))
+                              "WATCH", "sprites/ui/btn_pill_maroon.svg"))
         y -= 170
     return {"name": "Store", "active": False, "rect": rect(stretch=True), "children": [
         # A tap beside the panel closes the store as well.
@@ -93,8 +93,8 @@ def store():
          "children": [label("Text", "Coin store", 54)]},
         *rows,
         {"name": "Cancel", "rect": rect(size=(400, 120)), "position": [0, y - 20, 0],
-         "components": [image("sprites/ui/btn_pill_maroon.svg"), op_button("Cancel")],
-         "children": [label("Label", "CANCEL", 46)]},
+         "components": [image("sprites/ui/btn_pill_rose.svg"), op_button("Cancel")],
+         "children": [label("Label", "CANCEL", 46, "#7A1F3D")]},
         {"name": "Close", "rect": rect(size=(110, 110)), "position": [410, 540, 0],
          "components": [image(CLOSE), op_button("Shop_close")]}]}
 

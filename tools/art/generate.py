@@ -14,6 +14,7 @@ sys.path.insert(0, str(HERE))
 import backgrounds  # noqa: E402
 import characters  # noqa: E402
 import manifest  # noqa: E402
+import match  # noqa: E402
 import store  # noqa: E402
 import ui  # noqa: E402
 
@@ -28,6 +29,7 @@ def sections():
     out = [("Backgrounds (1080 x 1920)", backgrounds.SPRITES),
            ("Characters and cards", characters.SPRITES),
            ("UI kit", ui.SPRITES),
+           ("Opponent match", match.SPRITES),
            ("Coin store", store.SPRITES)]
     try:
         import items

@@ -128,12 +128,18 @@ int creditCoinPack(const platform::SceneObject* packButton, platform::SceneObjec
     return *coins;
 }
 
-RewardCallback onFirstReward(std::function<void()> earned) {
+RewardCallback firstRewardOnly(RewardCallback receiver) {
     auto taken = std::make_shared<std::atomic<bool>>(false);
-    return [taken, earned = std::move(earned)](platform::adnet::Reward) {
+    return [taken, receiver = std::move(receiver)](platform::adnet::Reward rwd) {
         if (taken->exchange(true)) return;
-        if (earned) earned();
+        if (receiver) receiver(std::move(rwd));
     };
+}
+
+RewardCallback onFirstReward(std::function<void()> earned) {
+    return firstRewardOnly([earned = std::move(earned)](platform::adnet::Reward) {
+        if (earned) earned();
+    });
 }
 
 RewardCallback coinPackAdReward(const platform::SceneObject* packButton,

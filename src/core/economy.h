@@ -80,8 +80,10 @@ int creditCoinPack(const platform::SceneObject* packButton, platform::SceneObjec
 // What a screen hands to AdsManager::ShowRewardedAd.
 using RewardCallback = std::function<void(platform::adnet::Reward)>;
 
-// Runs `earned` for the first reward it receives and ignores every later one, from whatever
+// Hands the first reward it receives to `receiver` and ignores every later one, from whatever
 // thread, so one show is credited once however often the network reports its reward.
+RewardCallback firstRewardOnly(RewardCallback receiver);
+// The same for a receiver that needs no reward record.
 RewardCallback onFirstReward(std::function<void()> earned);
 
 // The reward callback of a pack bought with a rewarded ad. The pack's coins are read now, at the

@@ -28,7 +28,8 @@ void wear(const platform::Handle<platform::SceneObject>& slot, const platform::S
     }
 }
 
-void setSprite(const platform::Handle<platform::SceneObject>& slot, const platform::Sprite* sprite) {
+void setSprite(const platform::Handle<platform::SceneObject>& slot,
+               const platform::Sprite* sprite) {
     if (auto* renderer = rendererOf(slot)) renderer->sprite = sprite;
 }
 
@@ -83,6 +84,7 @@ void DressupScript::Dresses_fun(int /*id*/) {
     for (int j = 0; j < n; ++j) {
         const platform::Sprite* item = category.items_obj[j];
         if (!item || item->name != tapped) continue;
+        rememberWorn(Itemsid);
 
         if (Itemsid == 2) {
             hide(Item_Array, 1);
@@ -153,4 +155,6 @@ void DressupScript::Dresses_fun(int /*id*/) {
             }
         }
     }
+    // A tap that opened no lock popup tried nothing on: there is nothing to give back.
+    if (!lockPopupOpen()) forgetWorn();
 }

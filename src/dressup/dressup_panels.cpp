@@ -7,49 +7,6 @@
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
 
-namespace {
-
-platform::SpriteRenderer* rendererOf(const platform::Handle<platform::SceneObject>& slot) {
-    return slot ? slot->getComponent<platform::SpriteRenderer>() : nullptr;
-}
-
-void setRenderer(const platform::Handle<platform::SceneObject>& slot, bool shown) {
-    if (auto* renderer = rendererOf(slot)) renderer->setEnabled(shown);
-}
-
-}  // namespace
-
-void DressupScript::restoreTriedOnItem() {
-    const int c = Itemsid;
-    if (c < 0 || static_cast<size_t>(c) >= Item_Array.size()) return;
-    Items& category = Item_Array[c];
-    if (c == 0) {
-        if (!category.Ch1_item) return;
-        if (auto* renderer = rendererOf(category.Ch1_item)) {
-            renderer->setEnabled(true);
-            renderer->sprite = category.items_obj.empty() ? nullptr : category.items_obj[0];
-        }
-        if (!Item_Array1.empty()) {
-            if (auto* hands = rendererOf(Item_Array1[0].Ch1_item)) {
-                hands->sprite =
-                    Item_Array1[0].items_obj.empty() ? nullptr : Item_Array1[0].items_obj[0];
-            }
-        }
-    } else if (c == 4) {
-        setRenderer(defaultHair, true);
-        setRenderer(category.Ch1_item, false);
-    } else if (c == 13) {
-        if (auto* renderer = rendererOf(category.Ch1_item)) {
-            renderer->setEnabled(true);
-            renderer->sprite = BG;
-        }
-    } else {
-        // Lens, eyebrow and lips (17-19) are hidden here too; putting their own defaults
-        // back is the full restore's job, run when a lock popup is closed.
-        setRenderer(category.Ch1_item, false);
-    }
-}
-
 void DressupScript::DressPanel_Creation(int id) {
     if (id < 0 || static_cast<size_t>(id) >= Item_Array.size() ||
         static_cast<size_t>(id) >= DpanelCreation.size()) {
@@ -65,7 +22,7 @@ void DressupScript::DressPanel_Creation(int id) {
     if (purchaseOpen || videoOpen) {
         if (PurchasePopup) PurchasePopup->setActive(false);
         if (VideoAdpopup) VideoAdpopup->setActive(false);
-        restoreTriedOnItem();
+        takeOffTriedItem();
     }
     Itemsid = id;
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/analytics_events.h"
-#include "core/database.h"
+#include "core/coin_bar.h"
 #include "core/sound_manager.h"
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 
 void DressupScript::readFields(platform::FieldReader& fields) {
     core::readItems(fields, "Item_Array", Item_Array);
@@ -74,13 +74,7 @@ void DressupScript::start() {
 
 platform::Sequence DressupScript::sceneStart() {
     core::logGameplay("DressupScene", "start");
-    if (platform::SceneObject* bar = CoinsBar.get()) {
-        if (platform::SceneObject* label = bar->child(0)) {
-            if (auto* text = label->getComponent<platform::TextLabel>()) {
-                text->text = std::to_string(Database::Coins());
-            }
-        }
-    }
+    core::refreshCoinBar(CoinsBar);
     co_await platform::wait(0.2);
     startSequence(AutoScroll1(DbuttonScroll, 0, 1, 1));
     co_await platform::wait(1);
@@ -93,10 +87,7 @@ platform::Sequence DressupScript::sceneStart() {
 
 void DressupScript::update() {
     if (!mainHelper) startJudgingIfCountdownEnded();
-    // Granting the unlock and the 100 coins belongs to the lock-popup handlers; until they
-    // land here the flags are only cleared, so that no reward is ever granted twice.
-    RewardedAd.store(false);
-    reward.store(false);
+    applyEarnedRewards();
 }
 
 bool DressupScript::startJudgingIfCountdownEnded() {

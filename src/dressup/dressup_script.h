@@ -2,14 +2,16 @@
 // The dress-up challenge (scene 5): two models on a stage, a category bar and an item strip.
 // Every item the player picks is worn by the player's model and answered by a random item of
 // the same category on the opponent's model. Operations are split over dressup_script.cpp
-// (fields, start, update, scrolling), dressup_panels.cpp (category panels) and
-// dressup_items.cpp (applying an item).
+// (fields, start, update, scrolling), dressup_panels.cpp (category panels),
+// dressup_items.cpp (applying an item) and dressup_purchase.cpp (lock popups, coins, the store
+// and taking a tried-on item off again).
 #include <atomic>
 #include <vector>
 
+#include "core/economy.h"
 #include "core/items.h"
-#include "platform/sprites/animation.h"
 #include "platform/scene/component.h"
+#include "platform/sprites/animation.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/widgets.h"
 
@@ -75,7 +77,9 @@ class DressupScript : public platform::Component {
   private:
     // Written by ad callbacks, which may run off the main thread; the update applies them.
     std::atomic<bool> RewardedAd{false};
-    std::atomic<bool> reward{false};
+    // Coin ads earned and not yet credited: a count, so that two rewards arriving before one
+    // update are both credited.
+    std::atomic<int> reward{0};
 
   public:
     platform::Handle<platform::SceneObject> Purchasecoins;
@@ -91,6 +95,29 @@ class DressupScript : public platform::Component {
     // (Itemsid) decides.
     void Dresses_fun(int id);
 
+    // Lock popups, the store and its coin packs.
+    void BuyCash_item();
+    void CloseBtn();
+    void PurchasePopupClose();
+    void ShowRewardedAd();
+    void RewardByAd(platform::adnet::Reward rwd);
+    void AddBtn();
+    void GetCoins();
+    void PurchaseCoins();
+    void PurchasecoinsByAd();
+    void GetCoinsReward(platform::adnet::Reward rwd);
+    void Shop_close();
+    void Cancel();
+
+    // The purchase step of the buy button, for any panel that sells through the purchase popup
+    // (the makeup panels too): buys item `item` of category `category` for the price written
+    // in `priceLabel`, hiding `lockBadge` once bought. Too few coins open the store; an
+    // unreadable price is logged. Taking a tried-on item off again is left to the caller.
+    core::Purchase purchaseItem(int category, int item, platform::SceneObject* priceLabel,
+                                platform::SceneObject* lockBadge);
+    // Puts category `c` of the player's model back to its default look.
+    void restoreDefaultLook(int c);
+
   private:
     void update() override;
     platform::Sequence sceneStart();
@@ -101,8 +128,30 @@ class DressupScript : public platform::Component {
     // Both scrolls are one motion on different axes.
     platform::Sequence scrollTo(platform::Handle<platform::ScrollView> srollRect, bool vertical,
                                 float startPosition, float endPosition, float duration);
-    // Takes the unpaid try-on of the open category off the player's model when a lock popup
-    // is left open.
-    void restoreTriedOnItem();
     bool startJudgingIfCountdownEnded();
+
+    void Getreward(platform::adnet::Reward rwd);
+    // The update's reward steps: the item unlocked by an ad, then the coins of coin ads.
+    void applyEarnedRewards();
+    core::ShopWidgets shopWidgets() const;
+    // A rewarded-ad callback that hands the show's first reward to `receiver` while this
+    // script lives.
+    core::RewardCallback rewardTo(void (DressupScript::*receiver)(platform::adnet::Reward));
+
+    // Taking a tried-on item off again puts back exactly what the player's model wore before
+    // the taps that tried it on: each slot a tap changes is remembered (once, with its state
+    // before the first such tap) while a lock popup stays open.
+    struct WornSlot {
+        platform::Handle<platform::SceneObject> object;
+        bool enabled = false;
+        const platform::Sprite* sprite = nullptr;
+    };
+    bool lockPopupOpen() const;
+    void rememberWorn(int category);
+    void forgetWorn() { worn_.clear(); }
+    // Puts back what rememberWorn kept; with nothing kept, the default look of Itemsid.
+    void takeOffTriedItem();
+    std::vector<WornSlot> worn_;
+    // The credit of the pack last bought with an ad, read at the press; spent by its reward.
+    core::RewardCallback packReward_;
 };

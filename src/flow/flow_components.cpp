@@ -7,6 +7,7 @@
 #include "flow/main_menu.h"
 #include "flow/main_selection.h"
 #include "flow/selection_script.h"
+#include "flow/shop.h"
 #include "flow/splash.h"
 #include "platform/scene/component_registry.h"
 
@@ -36,4 +37,8 @@ void registerFlowComponents() {
     registry.add<Selection_Script>("Selection_Script").op("Startfun", &Selection_Script::Startfun);
     registry.add<AdTestPanelToggle>("AdTestPanelToggle").op("Toggle", &AdTestPanelToggle::Toggle);
     registry.add<ConsentPanelGate>("ConsentPanelGate");
+    registry.add<Shop>("Shop")
+        .op("Shop_btn", &Shop::Shop_btn)
+        .op("BackBtn", &Shop::BackBtn)
+        .op("ShopFun", &Shop::ShopFun);
 }

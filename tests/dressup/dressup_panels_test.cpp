@@ -1,4 +1,4 @@
-// Opening category panels: slots, lock badges, in-memory prices and the short restore.
+// Opening category panels: slots, lock badges, in-memory prices, and leaving a try-on.
 #include "core/database.h"
 #include "dressup_fixture.h"
 
@@ -82,36 +82,18 @@ TEST_F(DressupTest, CategoryOutsideTheSceneIsReportedAndChangesNothing) {
 }
 
 // Leaving a tried-on locked item by opening another category: both popups close and the
-// open category's slot goes back to its default (or is hidden).
-TEST_F(DressupTest, SwitchingWithALockPopupOpenRestoresTheTriedOnSlot) {
-    struct Case {
-        int category;
-        bool shown;
-        std::string sprite;  // expected sprite when shown
-    };
-    const Case cases[] = {
-        {0, true, "skin_01"}, {4, false, ""},  {13, true, "bg_stage_default"},
-        {6, false, ""},       {17, false, ""}, {18, false, ""},
-        {19, false, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("category " + std::to_string(c.category));
-        TearDown();
-        SetUp();
-        load();
-        openCategory(c.category);
-        tapItem(2);  // coin-locked: worn, purchase popup open
-        ASSERT_TRUE(object("Canvas/Purchase").ownActive());
-        ASSERT_TRUE(slot("Player", c.category).enabled());
-        openCategory(1);
-        EXPECT_FALSE(object("Canvas/Purchase").ownActive());
-        EXPECT_FALSE(object("Canvas/Video").ownActive());
-        EXPECT_EQ(slot("Player", c.category).enabled(), c.shown);
-        if (c.shown) EXPECT_EQ(nameOf(slot("Player", c.category).sprite), c.sprite);
-        if (c.category == 0) EXPECT_EQ(nameOf(layer("Stage/Player/Hands").sprite), "hands_01");
-        if (c.category == 4) EXPECT_TRUE(layer("Stage/Player/DefaultHair").enabled());
-        EXPECT_EQ(script_->Itemsid, 1);
-    }
+// tried-on item comes off again (what the model wore comes back: dressup_purchase_test.cpp).
+TEST_F(DressupTest, SwitchingWithALockPopupOpenClosesBothPopupsAndTakesTheItemOff) {
+    load();
+    openCategory(6);
+    tapItem(2);  // coin-locked: worn, purchase popup open
+    ASSERT_TRUE(object("Canvas/Purchase").ownActive());
+    ASSERT_TRUE(slot("Player", 6).enabled());
+    openCategory(1);
+    EXPECT_FALSE(object("Canvas/Purchase").ownActive());
+    EXPECT_FALSE(object("Canvas/Video").ownActive());
+    EXPECT_FALSE(slot("Player", 6).enabled());
+    EXPECT_EQ(script_->Itemsid, 1);
 }
 
 TEST_F(DressupTest, SwitchingWithoutAPopupKeepsTheWornItem) {

@@ -3,8 +3,8 @@
 #include "core/database.h"
 #include "core/sound_manager.h"
 #include "dressup_fixture.h"
-#include "platform/services/analytics/analytics.h"
 #include "platform/audio/audio.h"
+#include "platform/services/analytics/analytics.h"
 
 namespace dressup_testing {
 namespace {

@@ -15,6 +15,7 @@ import backgrounds  # noqa: E402
 import characters  # noqa: E402
 import manifest  # noqa: E402
 import match  # noqa: E402
+import store  # noqa: E402
 import ui  # noqa: E402
 
 ROOT = HERE.parents[1]
@@ -28,7 +29,8 @@ def sections():
     out = [("Backgrounds (1080 x 1920)", backgrounds.SPRITES),
            ("Characters and cards", characters.SPRITES),
            ("UI kit", ui.SPRITES),
-           ("Opponent match", match.SPRITES)]
+           ("Opponent match", match.SPRITES),
+           ("Coin store", store.SPRITES)]
     try:
         import items
     except ImportError:

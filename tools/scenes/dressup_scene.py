@@ -176,6 +176,10 @@ def build():
                                                        clickTarget=False)]}]}
                    for c in cats]
     ui = {"include": "fragments/sound_manager.json"}
+    coin_bar = dict(fragment_template_coinbar(), name="MainCoinBar")
+    shop_button = {"name": "Shop", "rect": rect((1, 1), (110, 110)), "position": [-420, -230, 0],
+                   "components": [image("sprites/ui/btn_shop.svg")]}
+    dressup_store.open_store(shop_button, coin_bar)
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "ItemContentCanvas", "rect": rect(stretch=True), "children": [
             {"name": "Dressup_Content", "rect": rect(stretch=True), "children": [
@@ -216,11 +220,10 @@ def build():
             {"name": "Preview_Btn", "rect": rect((0, 0), (160, 160)), "position": [100, 550, 0],
              "components": [image("sprites/ui/btn_preview.svg")]},
         ]},
-        dict(fragment_template_coinbar(), name="MainCoinBar"),
+        coin_bar,
         {"name": "Pause", "rect": rect((0, 1), (160, 160)), "position": [110, -260, 0],
          "components": [image("sprites/ui/btn_pause.svg")]},
-        {"name": "Shop", "rect": rect((1, 1), (110, 110)), "position": [-420, -230, 0],
-         "components": [image("sprites/ui/btn_shop.svg")]},
+        shop_button,
         score_bar("Ch1_Sbar", -260), score_bar("Ch2_Sbar", -340),
         {"name": "Timer", "active": False, "rect": rect(size=(260, 260)), "children": [
             {"name": "Circle", "rect": rect(stretch=True), "components": [image("sprites/ui/timer_circle.svg")]},
@@ -242,6 +245,7 @@ def build():
         reward_popup(),
         simple_popup("CompletePopup", "Look complete!", [("Next", "CONTINUE")]),
         {"include": "fragments/ad_countdown_panel.json"},
+        dressup_store.coin_fly(),
     ]}
     script = {"type": "DressupScript", "Item_Array": records, "Item_Array1": [hands],
               "Item_Array2": [lids], "DpanelCreation": [len(c["stems"]) for c in cats],
@@ -286,7 +290,7 @@ def build():
         burst("FireworkPurpleCluster", "sprites/fx/confetti_plum.svg", (0, 2, 0), 60, "#B070E0"),
         burst("BulletParticles", "sprites/fx/sparkle_gold.svg", (0, 0, 0), 12),
         {"name": "Coinpos", "position": [0, -1, 0]}, {"name": "Coinpos1", "position": [0, 0, 0]},
-        {"name": "DressupScript", "components": [script]},
+        {"name": "DressupScript", "components": [script, dressup_store.shop_component()]},
         canvas,
     ]
     return {"name": "dressup", "objects": objects}

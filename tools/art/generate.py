@@ -17,6 +17,9 @@ import ui  # noqa: E402
 ROOT = HERE.parents[1]
 OUT = ROOT / "assets" / "sprites"
 
+# Item thumbnails and worn sprites share their stems on purpose.
+ITEM_FOLDERS = ("dressup/thumbs", "dressup/worn", "makeup/thumbs", "makeup/worn")
+
 SIZE = re.compile(r'<svg [^>]*width="(\d+)" height="(\d+)"')
 
 
@@ -27,9 +30,10 @@ def sections():
            ("UI kit", ui.SPRITES)]
     try:
         import items
+        import makeup_items
     except ImportError:
         return out
-    return out + items.sections()
+    return out + items.sections() + makeup_items.sections()
 
 
 def main():
@@ -48,8 +52,7 @@ def main():
             w, h = SIZE.search(text).groups()
             stem = pathlib.Path(rel).stem
             folder = pathlib.Path(rel).parent.as_posix()
-            # thumbnails and worn sprites share stems on purpose; nothing else may
-            key = stem if folder not in ("dressup/thumbs", "dressup/worn") else None
+            key = stem if folder not in ITEM_FOLDERS else None
             if key is not None:
                 if key in seen:
                     raise SystemExit(f"duplicate sprite name {key}: {seen[key]} and {rel}")

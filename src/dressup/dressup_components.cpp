@@ -21,5 +21,6 @@ void registerDressupComponents() {
         .op("MakeupPanel_Creation", &Makeup_script::MakeupPanel_Creation)
         .op("MakeupItme_Change", &Makeup_script::MakeupItme_Change)
         .op("Makeup_fun", &Makeup_script::Makeup_fun)
-        .op("Close", &Makeup_script::Close);
+        .op("Close", &Makeup_script::Close)
+        .op("BuyMakeup_item", &Makeup_script::BuyMakeup_item);
 }

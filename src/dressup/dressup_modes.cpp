@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/analytics_events.h"
+#include "core/game_constants.h"
 #include "core/game_manager.h"
 #include "core/items.h"
 #include "core/sound_manager.h"
@@ -29,10 +30,6 @@ constexpr StageView kSweepSecondLeg{{0, -0.75f, 0}, 1, 0.8f};
 constexpr platform::Vec3 kAsidePosition{-1.93f, -0.44f, 0};
 constexpr platform::Vec3 kAsideScale{0.136f, 0.136f, 0};
 constexpr float kAsideDuration = 0.7f;
-
-constexpr const char* kChallengeTheme = "Weddingchallenge";
-constexpr int kCompletingCategory = 5;
-constexpr int kOutfitCategories[] = {1, 2, 3};
 
 void moveStage(const StageView& view) {
     platform::Engine& engine = platform::Engine::current();
@@ -77,8 +74,9 @@ bool DressupScript::lookIsComplete() const {
         auto* renderer = slot ? slot->getComponent<platform::SpriteRenderer>() : nullptr;
         return renderer && renderer->enabled();
     };
-    if (!shows(kCompletingCategory)) return false;
-    for (int outfit : kOutfitCategories) {
+    if (!shows(core::category::kJewellery)) return false;
+    for (int outfit = core::category::kFirstOutfit; outfit <= core::category::kLastOutfit;
+         ++outfit) {
         if (shows(outfit)) return true;
     }
     return false;
@@ -125,7 +123,7 @@ void DressupScript::Preview_fun() {
         return;
     }
     // An unset theme word (the scene opened directly) is not the challenge: it is judged.
-    const bool challenge = GameManager::Instance().themeName == kChallengeTheme;
+    const bool challenge = GameManager::Instance().themeName == core::theme::kWeddingChallenge;
     submissionRunning_ = true;
     setActive(ItemContentCanvas, false);
     if (challenge) moveStage(kChallengeSubmit);

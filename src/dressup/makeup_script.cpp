@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/database.h"
+#include "core/economy.h"
 #include "dressup/auto_scroll.h"
 #include "dressup/dressup_script.h"
 #include "platform/data/field_reader.h"
@@ -21,6 +22,15 @@ platform::TextLabel* labelOf(platform::SceneObject* object) {
 
 platform::SceneObject* badgeOf(platform::SceneObject* slot) {
     return slot ? slot->child(kSlotBadge) : nullptr;
+}
+
+int indexInParent(const platform::SceneObject& object) {
+    const platform::SceneObject* parent = object.parent();
+    if (!parent) return 0;
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i) == &object) return static_cast<int>(i);
+    }
+    return 0;
 }
 
 void wear(const platform::Handle<platform::SceneObject>& faceSlot, const platform::Sprite* sprite) {
@@ -169,10 +179,10 @@ void Makeup_script::Makeup_fun(int MakeupId) {
                 burst->play();
         }
         ObjectId = MakeupId;
-        triedSlot_ = slot;
 
         platform::SceneObject* badge = badgeOf(slot);
         if (badge && badge->hierarchyActive() && PurchasePopup) {
+            tried_ = {slot, Itemsid, indexInParent(*slot), item};
             PurchasePopup->setActive(true);
             platform::SceneObject* buy = PurchasePopup->child(2);
             auto* popupPrice = labelOf(buy ? buy->child(1) : nullptr);
@@ -184,4 +194,39 @@ void Makeup_script::Makeup_fun(int MakeupId) {
 
 void Makeup_script::Close() {
     if (PurchasePopup) PurchasePopup->setActive(false);
+}
+
+void Makeup_script::BuyMakeup_item() {
+    if (!tried_.sprite) {
+        // Nothing locked was tapped, so there is nothing to sell.
+        Close();
+        return;
+    }
+    DressupScript* controller = dressup.get();
+    core::ShopWidgets shop;
+    shop.purchasePopup = PurchasePopup.get();
+    if (controller) {
+        shop.store = controller->Store.get();
+        shop.previewButton = controller->Preview_Btn.get();
+        shop.coinBar = controller->CoinsBar.get();
+    }
+    platform::SceneObject* buy = PurchasePopup ? PurchasePopup->child(2) : nullptr;
+    platform::SceneObject* priceLabel = buy ? buy->child(1) : nullptr;
+    // The badge belongs to the tried makeup only while its category is still in the strip.
+    platform::SceneObject* badge =
+        tried_.category == Itemsid ? badgeOf(tried_.slot.get()) : nullptr;
+    const core::Purchase result =
+        core::buyItem(shop, tried_.category, tried_.item, priceLabel, badge);
+    if (result == core::Purchase::Bought) return;
+
+    // Not bought: the unpaid makeup comes off again, unless the player has moved on to another.
+    if (tried_.category < 0 || static_cast<size_t>(tried_.category) >= MItem_Array.size()) return;
+    const MakeupItems& category = MItem_Array[tried_.category];
+    platform::SceneObject* face = category.Makeupitem1.get();
+    auto* renderer = face ? face->getComponent<platform::SpriteRenderer>() : nullptr;
+    if (!renderer || renderer->sprite != tried_.sprite) return;
+    renderer->setEnabled(false);
+    platform::SceneObject* marker = tried_.slot ? tried_.slot->child(kSlotMarker) : nullptr;
+    if (auto* image = marker ? marker->getComponent<platform::UiImage>() : nullptr)
+        image->setEnabled(false);
 }

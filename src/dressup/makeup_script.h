@@ -55,13 +55,24 @@ class Makeup_script : public platform::Component {
     void Makeup_fun(int MakeupId);
     // Closes the purchase popup; the tried makeup stays on.
     void Close();
+    // The purchase popup's buy button: buys the locked makeup tapped last for the popup's price
+    // by the coin rules every shop follows, or, short of coins, opens the store and takes that
+    // makeup off again.
+    void BuyMakeup_item();
 
   private:
     platform::Sequence AutoScroll(platform::Handle<platform::ScrollView> srollRect,
                                   float startPosition, float endPosition, float duration);
     bool isCategory(int id, const char* operation) const;
-    // The slot tapped last; the purchase works on it even if another widget was pressed since.
-    platform::Handle<platform::SceneObject> triedSlot_;
+    // The locked makeup that opened the purchase popup. The purchase works on it even when
+    // another category was opened or another widget pressed since.
+    struct TriedMakeup {
+        platform::Handle<platform::SceneObject> slot;
+        int category = 0;
+        int item = 0;  // the slot's place in the strip, as its unlock record counts it
+        const platform::Sprite* sprite = nullptr;
+    };
+    TriedMakeup tried_;
 };
 
 namespace dressup {

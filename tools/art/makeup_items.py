@@ -92,25 +92,33 @@ def marker():
 
 
 def countdown(lit):
-    """The countdown's face: three lamps round the dial, `lit` of them burning. The last face
-    (none left) bursts into a golden star: the judging starts."""
+    """The countdown's face: three lamps along the top of the dial, `lit` of them burning (the
+    digit is a label drawn below them). The last face, no lamp left, bursts into a golden star:
+    the judging starts."""
     def make():
         d = Doc(260, 260)
         if lit == 0:
             d.add(circle(130, 130, 96, GOLD_LIGHT, opacity=0.35))
             d.add(sparkle(130, 130, 92, GOLD_LIGHT), sparkle(130, 130, 48, WHITE, opacity=0.9))
             return d
-        for k in range(3):
-            x, y = ((130, 92), (78, 176), (182, 176))[k]
-            d.add(ellipse(x, y + 26, 36, 8, SHADOW, opacity=0.3))
+        for k, (x, y) in enumerate(((72, 84), (130, 62), (188, 84))):
+            d.add(ellipse(x, y + 16, 24, 5, SHADOW, opacity=0.3))
             if k < lit:
-                d.add(circle(x, y - 10, 34, GOLD_LIGHT, opacity=0.45), diya(x, y + 12, 84))
+                d.add(circle(x, y - 8, 22, GOLD_LIGHT, opacity=0.45), diya(x, y + 8, 52))
             else:
                 # a spent lamp: the bowl alone, darker
                 d.add(g(path(P("M", -20, 0, "Q", 0, 22, 20, 0, "Q", 0, 6, -20, 0, "Z"), GOLD_DARK),
-                        transform=f"translate({x} {y + 12}) scale(2.1)"))
+                        transform=f"translate({x} {y + 8}) scale(1.3)"))
         return d
     return make
+
+
+def heart():
+    d = Doc(64, 64)
+    shape = P("M", 32, 56, "C", 8, 40, 2, 26, 10, 16, "C", 18, 6, 30, 10, 32, 20,
+              "C", 34, 10, 46, 6, 54, 16, "C", 62, 26, 56, 40, 32, 56, "Z")
+    d.add(path(shape, "#E86A92", stroke=WHITE, stroke_width=3), ellipse(20, 22, 6, 4, WHITE, opacity=0.5))
+    return d
 
 
 def sections():
@@ -121,7 +129,8 @@ def sections():
             s = stem(prefix, i)
             thumbs.append((f"makeup/thumbs/{s}.svg", thumb(name, i), f"makeup {number} item {i} thumbnail"))
             worn.append((f"makeup/worn/{s}.svg", worn_sprite(name, i), f"makeup {number} item {i} worn (model canvas)"))
-    kit = [("makeup/ui/makeup_marker.svg", marker, "selection marker over the chosen makeup slot (shown at 1.6x)")]
+    kit = [("makeup/ui/makeup_marker.svg", marker, "selection marker over the chosen makeup slot (shown at 1.6x)"),
+           ("ui/heart.svg", heart, "heart beside a guest's comment")]
     kit += [(f"ui/countdown/{n}.svg", countdown(n), f"judging countdown face \"{n}\": {n} lamps lit" if n else
              "judging countdown face \"0\": the count is over") for n in (3, 2, 1, 0)]
     return [("Makeup icons and kit", icons + kit), ("Makeup thumbnails", thumbs), ("Makeup worn", worn)]

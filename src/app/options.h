@@ -21,6 +21,8 @@ struct Options {
     bool trace = false;
     // Headless without a script: stop after this much game time (runs until a signal otherwise).
     std::optional<double> runSeconds;
+    // Mix the game's sound in game time into this WAV file instead of playing it.
+    std::optional<std::filesystem::path> recordAudio;
 };
 
 enum class ParseOutcome { Run, Exit0, Exit2 };

@@ -73,7 +73,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
 
     const fs::path assets = chooseAssetsDir(options);
     session->engine_ =
-        std::make_unique<platform::Engine>(platform::EngineConfig{assets, options.seed});
+        std::make_unique<platform::Engine>(platform::EngineConfig{assets, options.seed, options.developer});
     session->engine_->addFrameStartHook([](double now) { platform::adnet::pumpMainThread(now); });
     registerGameComponents();
 

@@ -30,6 +30,8 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--run-seconds", options.runSeconds,
                    "headless without a script: stop after this much game time")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--dev", options.developer,
+                 "show developer tools: the ad test button on the main menu (F12 opens it anyway)");
     cli.add_option("--record-audio", recordAudio,
                    "mix the game's sound in game time into this WAV file instead of playing it");
     try {

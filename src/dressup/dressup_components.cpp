@@ -1,6 +1,7 @@
 #include "dressup/dressup_components.h"
 
 #include "dressup/dressup_script.h"
+#include "dressup/makeup_script.h"
 #include "platform/scene/component_registry.h"
 
 void registerDressupComponents() {
@@ -18,5 +19,18 @@ void registerDressupComponents() {
         .op("PurchaseCoins", &DressupScript::PurchaseCoins)
         .op("PurchasecoinsByAd", &DressupScript::PurchasecoinsByAd)
         .op("Shop_close", &DressupScript::Shop_close)
-        .op("Cancel", &DressupScript::Cancel);
+        .op("Cancel", &DressupScript::Cancel)
+        .op("Dressup_Btn", &DressupScript::Dressup_Btn)
+        .op("Makeup_fun", &DressupScript::Makeup_fun)
+        .op("Preview_fun", &DressupScript::Preview_fun)
+        .op("Return_fun", &DressupScript::Return_fun)
+        .op("Submit_btn", &DressupScript::Submit_btn)
+        .op("Backfun", &DressupScript::Backfun);
+    platform::ComponentRegistry::instance()
+        .add<Makeup_script>("Makeup_script")
+        .op("MakeupPanel_Creation", &Makeup_script::MakeupPanel_Creation)
+        .op("MakeupItme_Change", &Makeup_script::MakeupItme_Change)
+        .op("Makeup_fun", &Makeup_script::Makeup_fun)
+        .op("Close", &Makeup_script::Close)
+        .op("BuyMakeup_item", &Makeup_script::BuyMakeup_item);
 }

@@ -46,15 +46,8 @@ void DressupScript::DressPanel_Creation(int id) {
         }
     }
 
+    emptyItemPanel();
     platform::SceneObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
-    if (container) {
-        for (const auto& slot : container->children()) {
-            const core::ItemSlot widgets{slot.get()};
-            slot->setActive(false);
-            if (auto* ad = widgets.adBadge()) ad->setActive(false);
-            if (auto* coin = widgets.coinBadge()) coin->setActive(false);
-        }
-    }
 
     const int shown = DpanelCreation[id];
     auto* pressedImage = pressed->getComponent<platform::UiImage>();

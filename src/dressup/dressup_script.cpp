@@ -6,6 +6,7 @@
 #include "core/analytics_events.h"
 #include "core/coin_bar.h"
 #include "core/sound_manager.h"
+#include "dressup/auto_scroll.h"
 #include "platform/data/field_reader.h"
 #include "platform/scene/engine.h"
 
@@ -121,19 +122,7 @@ platform::Sequence DressupScript::AutoScroll1(platform::Handle<platform::ScrollV
 platform::Sequence DressupScript::scrollTo(platform::Handle<platform::ScrollView> srollRect,
                                            bool vertical, float startPosition, float endPosition,
                                            float duration) {
-    co_await platform::wait(0.5);
-    float t = 0;
-    do {
-        t += static_cast<float>(engine().deltaTime()) / duration;
-        const float position =
-            startPosition + (endPosition - startPosition) * std::clamp(t, 0.0f, 1.0f);
-        if (platform::ScrollView* view = srollRect.get()) {
-            if (vertical) {
-                view->setVerticalNormalizedPosition(position);
-            } else {
-                view->setHorizontalNormalizedPosition(position);
-            }
-        }
-        co_await platform::nextFrame();
-    } while (t < 1);
+    return dressup::autoScroll(
+        srollRect, vertical ? dressup::ScrollAxis::Vertical : dressup::ScrollAxis::Horizontal,
+        startPosition, endPosition, duration);
 }

@@ -118,6 +118,14 @@ class DressupScript : public platform::Component {
     // Puts category `c` of the player's model back to its default look.
     void restoreDefaultLook(int c);
 
+    // Mode switching, preview and submission (dressup_modes.cpp).
+    void Dressup_Btn();
+    void Makeup_fun();
+    void Preview_fun();
+    void Return_fun();
+    void Submit_btn();
+    void Backfun();
+
   private:
     void update() override;
     platform::Sequence sceneStart();
@@ -154,4 +162,15 @@ class DressupScript : public platform::Component {
     std::vector<WornSlot> worn_;
     // The credit of the pack last bought with an ad, read at the press; spent by its reward.
     core::RewardCallback packReward_;
+
+    platform::Sequence Submitting(bool isChallege);
+    platform::Sequence wait();
+    // The player's model shows category 5 and one of the outfits 1, 2 and 3.
+    bool lookIsComplete() const;
+    // Hides every dress-up item slot and both its badges: the panel stays empty until a
+    // category opens.
+    void emptyItemPanel();
+    // Set while a submitted look is on its way to judging or to the complete popup, so that
+    // the preview button cannot submit it twice; the challenge's back button clears it.
+    bool submissionRunning_ = false;
 };

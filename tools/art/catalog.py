@@ -44,6 +44,36 @@ def stem(name, index):
     return f"{name}_{index + 1:02d}"
 
 
+# The makeup mode's categories in bar order: (number, designer's name, stem prefix, item count).
+# Prices are coins only (0 free). Makeup item (c, i) shares its unlock record with dress-up
+# item (c, i), as saved games expect.
+MAKEUP_CATEGORIES = [
+    (0, "foundation", "foundation", 6), (1, "blush", "blush", 6), (2, "eyeliner", "eyeliner", 6),
+    (3, "kajal", "kajal", 6), (4, "lipstick", "lipstick", 6), (5, "bindi", "bridalbindi", 6),
+]
+MAKEUP_PRICES = {
+    0: [0, 0, 40, 60, 80, 120],
+    1: [0, 0, 30, 50, 80, 100],
+    2: [0, 40, 0, 60, 90, 150],
+    3: [0, 0, 30, 50, 70, 100],
+    4: [0, 0, 50, 80, 120, 200],
+    5: [0, 60, 0, 90, 120, 180],
+}
+# Where each makeup layer stacks among the model layers (numbers of LAYER_ORDER, 1-based).
+MAKEUP_LAYERS = {"foundation": "between jewellery (8) and eyes (9)",
+                 "blush": "between jewellery (8) and eyes (9), above foundation",
+                 "kajal": "between lens (10) and eye_lines (11)",
+                 "eyeliner": "with eyeshadow (12), drawn after it",
+                 "lipstick": "between lips (15) and bindi (16)",
+                 "bindi": "between bindi (16) and nosering (17)"}
+
+
+def makeup_worn(doc, name, index):
+    """Elements of makeup item `index` of makeup category `name` on the model canvas."""
+    return {"foundation": makeup.foundation, "blush": makeup.blush, "eyeliner": makeup.eyeliner,
+            "kajal": makeup.kajal, "lipstick": makeup.lipstick, "bindi": makeup.dot_art}[name](doc, index)
+
+
 # Back to front. Each entry: (layer name, what fills it).
 LAYER_ORDER = [
     ("body", "category 0 skin_NN (always worn)"),

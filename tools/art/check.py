@@ -67,14 +67,15 @@ def main():
                 print(f"{rel}: name {f.stem} also used by {stems[f.stem]}")
                 failed += 1
             stems[f.stem] = rel
-    thumbs = {f.stem for f in (ROOT / "dressup/thumbs").glob("*.svg")} if (ROOT / "dressup/thumbs").exists() else set()
-    worn = {f.stem for f in (ROOT / "dressup/worn").glob("*.svg")} if (ROOT / "dressup/worn").exists() else set()
-    for stem in sorted(thumbs - worn):
-        print(f"dressup/thumbs/{stem}.svg has no worn sprite")
-        failed += 1
-    for stem in sorted((thumbs | worn) & set(stems)):
-        print(f"{stem}: item stem also used outside the dress-up folders by {stems[stem]}")
-        failed += 1
+    for kind in ("dressup", "makeup"):
+        thumbs = {f.stem for f in (ROOT / kind / "thumbs").glob("*.svg")}
+        worn = {f.stem for f in (ROOT / kind / "worn").glob("*.svg")}
+        for stem in sorted(thumbs - worn):
+            print(f"{kind}/thumbs/{stem}.svg has no worn sprite")
+            failed += 1
+        for stem in sorted((thumbs | worn) & set(stems)):
+            print(f"{stem}: item stem also used outside the item folders by {stems[stem]}")
+            failed += 1
     print(f"{len(files)} sprites checked, {failed} problem(s)")
     return 1 if failed else 0
 

@@ -21,6 +21,8 @@ import ui  # noqa: E402
 ROOT = HERE.parents[1]
 OUT = ROOT / "assets" / "sprites"
 
+# Item thumbnails and worn sprites share their stems on purpose.
+
 SIZE = re.compile(r'<svg [^>]*width="(\d+)" height="(\d+)"')
 
 
@@ -33,10 +35,11 @@ def sections():
            ("Coin store", store.SPRITES)]
     try:
         import items
+        import makeup_items
     except ImportError:
         return out
     import event_art
-    return out + items.sections() + event_art.sections()
+    return out + items.sections() + makeup_items.sections() + event_art.sections()
 
 
 def render():

@@ -1,9 +1,12 @@
 """Face makeup on the model canvas: eyeshadow (open and closed), lens (iris colour),
-eyebrows and lips. Positions come from the model's face geometry."""
+eyebrows and lips of the dress-up categories, and the makeup mode's foundation, blush,
+eyeliner, kajal, lipstick and bridal dot art. Positions come from the model's face geometry."""
 
-from model import CX, EYE_Y, EYES_X, LIPS_Y, closed_lid, iris
+import math
+
+from model import CX, EYE_Y, EYES_X, FACE, LIPS_Y, closed_lid, eye_shapes, iris
 from palette import BROW_COLOURS, EYESHADOWS, GOLD_LIGHT, INK, LIP_COLOURS, WHITE
-from svg import P, ellipse, path, stroke_path
+from svg import P, circle, ellipse, path, stroke_path
 
 
 def shadow_shape(side, lift):
@@ -100,3 +103,134 @@ def lips(doc, colour, shape=(23, 8, 11, 4)):
 def lips_item(doc, index):
     return lips(doc, LIP_COLOURS[index], LIP_SHAPES[index])
 
+
+
+# The makeup mode's own categories; each draws only its own touch on the face.
+
+FOUNDATION_TONES = ["#FBE3CF", "#F3CFAE", "#E8B990", "#D7A072", "#BF8457", "#9C6340"]
+BLUSH_STYLES = [
+    # (colour, half width, half height, tilt in degrees: positive sweeps towards the temple)
+    ("#F08A9A", 26, 14, 0),
+    ("#F6A27E", 28, 13, -12),
+    ("#E8707A", 24, 16, 0),
+    ("#D98C6E", 30, 12, -18),
+    ("#C2405A", 22, 14, -8),
+    ("#B0558A", 27, 15, -14),
+]
+LINER_STYLES = [
+    # (colour, line width, wing length, wing lift, second colour for a double line or None)
+    (INK, 4.5, 10, 6, None),
+    ("#3A2418", 5, 18, 10, None),
+    ("#1E2A5A", 5, 22, 13, None),
+    (INK, 6, 26, 15, None),
+    ("#1F6A4E", 4.5, 20, 12, GOLD_LIGHT),
+    (INK, 5, 24, 14, "#E8E4F0"),
+]
+KAJAL_STYLES = [
+    # (colour, line width, smudge width or 0, reach past the outer corner)
+    (INK, 3.5, 0, 0),
+    ("#2A1A14", 4, 9, 4),
+    (INK, 5, 14, 8),
+    ("#2D4E9A", 4, 0, 6),
+    ("#1F6A4E", 4, 8, 4),
+    ("#5A3A22", 4.5, 12, 10),
+]
+LIPSTICKS = [
+    # (colour, finish: gloss, matte or shimmer)
+    ("#B3122E", "gloss"),
+    ("#C98370", "matte"),
+    ("#E0607E", "gloss"),
+    ("#7E1538", "matte"),
+    ("#E8584A", "shimmer"),
+    ("#8C2A5C", "shimmer"),
+]
+DOT_ART = [
+    # (dot colour, accent colour or None, dots per brow, rows)
+    (WHITE, None, 7, 1),
+    ("#C81E3A", None, 7, 1),
+    (GOLD_LIGHT, None, 9, 1),
+    (WHITE, "#C81E3A", 7, 2),
+    (GOLD_LIGHT, "#C81E3A", 9, 2),
+    (WHITE, GOLD_LIGHT, 9, 2),
+]
+
+
+def foundation(doc, index):
+    tone = FOUNDATION_TONES[index]
+    return [path(FACE, tone, opacity=0.42),
+            ellipse(CX, 168, 46, 18, WHITE, opacity=0.14),
+            ellipse(CX + 2, 262, 8, 24, WHITE, opacity=0.12)]
+
+
+def blush(doc, index):
+    colour, hw, hh, tilt = BLUSH_STYLES[index]
+    parts = []
+    for side, cx in ((0, 188), (1, 312)):
+        turn = tilt if side == 0 else -tilt
+        parts.append(ellipse(cx, 302, hw, hh, colour, opacity=0.5, transform=f"rotate({turn} {cx} 302)"))
+        parts.append(ellipse(cx, 300, hw * 0.55, hh * 0.5, colour, opacity=0.35,
+                             transform=f"rotate({turn} {cx} 300)"))
+    return parts
+
+
+def eyeliner(doc, index):
+    colour, width, wing, lift, second = LINER_STYLES[index]
+    parts = []
+    for side in (0, 1):
+        _full, up, o = eye_shapes(side)
+        d = 1 if side == 0 else -1
+        tip = (o[0] - wing * d, o[1] - lift)
+        wing_shape = P("M", o[0] + 10 * d, o[1] - 5, "L", tip[0], tip[1], "L", o[0] + 2 * d, o[1] + 2, "Z")
+        parts.append(stroke_path(up, colour, width))
+        parts.append(path(wing_shape, colour, stroke=colour, stroke_width=1.5, stroke_linejoin="round"))
+        if second:
+            parts.append(stroke_path(P("M", o[0] + 14 * d, o[1] - 8, "Q", EYES_X[side], EYE_Y - 26,
+                                       EYES_X[side] + 20 * d, EYE_Y - 22), second, 2.5))
+    return parts
+
+
+def kajal(doc, index):
+    colour, width, smudge, reach = KAJAL_STYLES[index]
+    parts = []
+    for side in (0, 1):
+        cx = EYES_X[side]
+        d = 1 if side == 0 else -1
+        o = (cx - (34 + reach) * d, EYE_Y - 3 + reach * 0.3)
+        i = (cx + 26 * d, EYE_Y + 6)
+        lower = P("M", i[0], i[1], "C", cx + 10 * d, EYE_Y + 22, cx - 20 * d, EYE_Y + 20, o[0], o[1])
+        if smudge:
+            parts.append(stroke_path(lower, colour, smudge, opacity=0.3))
+        parts.append(stroke_path(lower, colour, width))
+    return parts
+
+
+def lipstick(doc, index):
+    colour, finish = LIPSTICKS[index]
+    parts = lips(doc, colour, (24, 9, 12, 4))
+    if finish == "gloss":
+        parts.append(ellipse(CX - 6, LIPS_Y + 6, 8, 2.5, WHITE, opacity=0.6))
+        parts.append(ellipse(CX + 9, LIPS_Y - 5, 4, 1.5, WHITE, opacity=0.45))
+    elif finish == "shimmer":
+        for k, (dx, dy) in enumerate(((-12, 5), (-4, 8), (5, 6), (13, 4), (-8, -4), (8, -4))):
+            parts.append(circle(CX + dx, LIPS_Y + dy, 1.3 if k % 2 else 1.7, GOLD_LIGHT, opacity=0.9))
+    return parts
+
+
+def dot_art(doc, index):
+    """Bridal dots arched over each brow, from above its inner end round to the temple."""
+    colour, accent, count, rows = DOT_ART[index]
+    parts = []
+    for side in (0, 1):
+        cx = EYES_X[side]
+        d = 1 if side == 0 else -1
+        for row in range(rows):
+            rx, ry = 52 + row * 10, 52 + row * 10
+            for k in range(count):
+                a = math.radians(50 + k * (115 / (count - 1)))
+                x = cx - 4 * d + d * rx * math.cos(a)
+                y = 240 - ry * math.sin(a)
+                fill = accent if (accent and row == 1) else colour
+                r = (3.2 if k % 3 == 1 else 2.4) if row == 0 else 1.9
+                extra = {"stroke": INK, "stroke_width": 0.6, "stroke_opacity": 0.35} if fill == WHITE else {}
+                parts.append(circle(x, y, r, fill, **extra))
+    return parts

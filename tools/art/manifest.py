@@ -59,4 +59,14 @@ def category_tables():
               "- `closeEyeshdow` (category 15 closed variants): " + ", ".join(f"eyeshadow_{i + 1:02d}_closed" for i in range(6)),
               "- defaults: `BG` = bg_stage_default, `Lens` = lens_default, `Eyebrow` = eyebrow_default, "
               "`Lips` = lips_default, `defaultHair` = default_hair", ""]
+    lines += ["## Makeup categories (ready for the scene data)", "",
+              "Thumbnails: `sprites/makeup/thumbs/<stem>.svg`; worn: `sprites/makeup/worn/<stem>.svg` (same stem),",
+              "on the model canvas. Price: 0 free, any other value a coin price. Makeup item (c, i) shares its",
+              "unlock record with dress-up item (c, i).", "",
+              "| index | name | stems in order | prices | stacks |", "|---|---|---|---|---|"]
+    for number, name, prefix, count in catalog.MAKEUP_CATEGORIES:
+        stems = ", ".join(catalog.stem(prefix, i) for i in range(count))
+        prices = ", ".join(str(p) for p in catalog.MAKEUP_PRICES[number])
+        lines.append(f"| {number} | {name} | {stems} | {prices} | {catalog.MAKEUP_LAYERS[name]} |")
+    lines.append("")
     return lines

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
 sys.path.insert(0, HERE)
 
 import catalog  # noqa: E402
+import dressup_makeup  # noqa: E402
 import dressup_store  # noqa: E402
 import generate as art  # noqa: E402
 from scene_kit import image, label, rect, simple_popup, text  # noqa: E402
@@ -293,6 +294,7 @@ def build():
         {"name": "DressupScript", "components": [script, dressup_store.shop_component()]},
         canvas,
     ]
+    dressup_makeup.furnish(objects, stage, canvas, script, sorting_order)
     return {"name": "dressup", "objects": objects}
 
 

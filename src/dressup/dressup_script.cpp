@@ -6,8 +6,8 @@
 #include "core/analytics_events.h"
 #include "core/database.h"
 #include "core/sound_manager.h"
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 
 void DressupScript::readFields(platform::FieldReader& fields) {
     core::readItems(fields, "Item_Array", Item_Array);
@@ -97,22 +97,6 @@ void DressupScript::update() {
     // land here the flags are only cleared, so that no reward is ever granted twice.
     RewardedAd.store(false);
     reward.store(false);
-}
-
-bool DressupScript::startJudgingIfCountdownEnded() {
-    platform::SceneObject* popup = timerPopup.get();
-    platform::SceneObject* digit = popup ? popup->child(2) : nullptr;
-    auto* image = digit ? digit->getComponent<platform::UiImage>() : nullptr;
-    if (!image || !image->sprite() || image->sprite()->name != "0") return false;
-    if (compareLine) compareLine->setActive(true);
-    popup->setActive(false);
-    core::playSfx(&SoundManager::opponentcharacter_clip);
-    if (platform::SceneObject* appear = engine().find("Model_appear")) {
-        if (auto* particles = appear->getComponent<platform::ParticleSystem>()) particles->play();
-    }
-    mainHelper = true;
-    if (character2) character2->setActive(true);
-    return true;
 }
 
 platform::Sequence DressupScript::AutoScroll(platform::Handle<platform::ScrollView> srollRect,

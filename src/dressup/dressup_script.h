@@ -2,14 +2,16 @@
 // The dress-up challenge (scene 5): two models on a stage, a category bar and an item strip.
 // Every item the player picks is worn by the player's model and answered by a random item of
 // the same category on the opponent's model. Operations are split over dressup_script.cpp
-// (fields, start, update, scrolling), dressup_panels.cpp (category panels) and
-// dressup_items.cpp (applying an item).
+// (fields, start, update, scrolling), dressup_panels.cpp (category panels),
+// dressup_items.cpp (applying an item), dressup_judging.cpp (judging and the result) and
+// dressup_popups.cpp (the reward claim, home, pause and exit popups).
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "core/items.h"
-#include "platform/sprites/animation.h"
 #include "platform/scene/component.h"
+#include "platform/sprites/animation.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/widgets.h"
 
@@ -91,6 +93,19 @@ class DressupScript : public platform::Component {
     // (Itemsid) decides.
     void Dresses_fun(int id);
 
+    // The reward popup's claim: the coins fly into the coin bar, then home through the
+    // loading scene. Only the first press counts.
+    void Claim();
+    platform::Sequence claim_btn();
+    void Home_fun();
+    void PauseBtn();
+    void Pauseclose();
+    void ResumeBtn();
+    void ReplayBtn();
+    void ExitBtn();
+    void ExitYes();
+    void ExitNo();
+
   private:
     void update() override;
     platform::Sequence sceneStart();
@@ -105,4 +120,19 @@ class DressupScript : public platform::Component {
     // is left open.
     void restoreTriedOnItem();
     bool startJudgingIfCountdownEnded();
+
+    // Judging: three spark flights to each score bar, the totals, the decision and the pay.
+    platform::Sequence Score_wait();
+    void sparkFlight(const platform::Handle<platform::SceneObject>& bar);
+    void scoreStep(const platform::Handle<platform::SceneObject>& bar, int total, bool withSound,
+                   std::optional<platform::Vec3> sparkAt);
+    void moveModelsForResult(bool playerWins);
+    // Pays the result into the balance and shows it in the reward popup's row (child 2 for a
+    // win, child 3 for a loss); `cash` keeps what the claim will fly.
+    void payResult(int amount, bool playerWins);
+
+    // Set once the amount in the reward popup is in the balance (judging pays at once, the
+    // wedding challenge at its claim).
+    bool rewardCredited_ = false;
+    bool claimed_ = false;
 };

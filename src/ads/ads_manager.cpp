@@ -1,10 +1,10 @@
 #include "ads/ads_manager.h"
 
-#include "platform/scene/engine.h"
+#include "core/database.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/system/log.h"
-#include "platform/system/preference_store.h"
 
 namespace ads_net = platform::adnet;
 
@@ -107,7 +107,7 @@ void AdsManager::closeInbox() {
 }
 
 void AdsManager::InitializeSDK() {
-    NPA = platform::preferences().getString("NPA", "0");
+    NPA = Database::Npa();
 
     ads_net::RequestConfiguration configuration;
     configuration.testDeviceIds.push_back(ads_net::kTestDeviceId);

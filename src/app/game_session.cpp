@@ -6,15 +6,16 @@
 #include <iostream>
 
 #include "app/game_components.h"
+#include "core/game_constants.h"
+#include "platform/audio/audio.h"
+#include "platform/data/scene_loader.h"
+#include "platform/display/display.h"
 #include "platform/services/adnet/ad_settings.h"
 #include "platform/services/adnet/mobile_ads.h"
 #include "platform/services/analytics/analytics.h"
 #include "platform/services/analytics/crash_reporter.h"
-#include "platform/audio/audio.h"
 #include "platform/system/browser.h"
-#include "platform/display/display.h"
 #include "platform/system/log.h"
-#include "platform/data/scene_loader.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -87,7 +88,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
             platform::log::info("Playing without sound: " + why);
         }
     }
-    if (!session->engine_->loadSceneNow(0)) {
+    if (!session->engine_->loadSceneNow(core::scene::kSplash)) {
         *error = session->engine_->sceneLoader().lastError();
         return nullptr;
     }

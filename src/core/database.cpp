@@ -47,6 +47,18 @@ int Database::ItemId() {
 void Database::setItemId(int value) {
     writeInt("ThemeId", value);
 }
+int Database::Accepted() {
+    return readInt("accept");
+}
+void Database::setAccepted(int value) {
+    writeInt("accept", value);
+}
+std::string Database::Npa() {
+    return platform::preferences().getString("NPA", "0");
+}
+void Database::setNpa(const std::string& value) {
+    platform::preferences().setString("NPA", value);
+}
 
 std::string Database::unlockKey(int item_id, int object_id) {
     return "Dressup" + std::to_string(item_id) + std::to_string(object_id);

@@ -1,7 +1,7 @@
 #pragma once
 // The typed front over the preference store for the keys most screens share: the coin
-// balance, the music and sound switches and the per-item unlock records. Nothing is cached;
-// every read and write goes straight to platform::preferences().
+// balance, the music and sound switches, the consent answers and the per-item unlock records.
+// Nothing is cached; every read and write goes straight to platform::preferences().
 #include <string>
 
 class Database {
@@ -26,6 +26,13 @@ class Database {
     // "ThemeId".
     static int ItemId();
     static void setItemId(int value);
+    // "accept": 1 once the player has accepted the splash's consent panel.
+    static int Accepted();
+    static void setAccepted(int value);
+    // "NPA": "1" asks for non-personalised ads, "0" (also when absent) for personalised ones.
+    // The ad manager reads it when it sets up.
+    static std::string Npa();
+    static void setNpa(const std::string& value);
 
     // The unlock record of item `object_id` in category `item_id`: when `setvalue`, stores
     // `value` first; then returns the stored record (0 when absent). 1 means unlocked.

@@ -1,17 +1,17 @@
 #include "flow/loading.h"
 
 #include "ads/ads_manager.h"
+#include "core/database.h"
+#include "core/game_constants.h"
 #include "platform/scene/engine.h"
-#include "platform/system/preference_store.h"
 
 namespace {
-// The ad layer reads "NPA" when it sets up, so the value is stored before Inialize().
-constexpr const char* kNpaKey = "NPA";
 constexpr double kNextSceneDelay = 7;
 }  // namespace
 
+// The ad manager reads the answer when it sets up, so it is stored before Inialize().
 void Loading::start() {
-    platform::preferences().setString(kNpaKey, "1");
+    Database::setNpa("1");
     Inialize();
 }
 
@@ -21,15 +21,15 @@ void Loading::Inialize() {
 }
 
 void Loading::StarNextScene() {
-    engine().loadScene(1);
+    engine().loadScene(core::scene::kMainMenu);
 }
 
 void Loading::UserAccept() {
-    platform::preferences().setString(kNpaKey, "1");
+    Database::setNpa("1");
     Inialize();
 }
 
 void Loading::UserReject() {
-    platform::preferences().setString(kNpaKey, "0");
+    Database::setNpa("0");
     Inialize();
 }

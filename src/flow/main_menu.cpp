@@ -3,15 +3,15 @@
 #include "ads/ads_manager.h"
 #include "core/analytics_events.h"
 #include "core/coin_bar.h"
+#include "core/game_constants.h"
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
 #include "flow/links.h"
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 
 namespace {
 constexpr const char* kScene = "MainMenu_Scene";
-constexpr int kLoadingScene = 2;
 }  // namespace
 
 void MainMenu::readFields(platform::FieldReader& fields) {
@@ -30,14 +30,14 @@ void MainMenu::PlayFun() {
     if (SoundManager* sound = SoundManager::ins.get(); sound && sound->Source_clips) {
         sound->Source_clips->playOneShot(sound->Play_clip);
     }
-    GameManager::Instance().themeName = "selection";
+    GameManager::Instance().themeName = core::theme::kSelection;
     core::logGameplay(kScene, "play_btn");
     startSequence(wait());
 }
 
 platform::Sequence MainMenu::wait() {
     co_await platform::wait(0.5);
-    engine().loadSceneAsync(kLoadingScene);
+    engine().loadSceneAsync(core::scene::kLoading);
 }
 
 void MainMenu::RateUs() {
@@ -61,28 +61,28 @@ void MainMenu::Event() {
     core::refreshCoinBar(CoinsBar1);
 }
 
-void MainMenu::goThroughLoading(const char* themeWord) {
+void MainMenu::goThroughLoading(std::string_view themeWord) {
     GameManager::Instance().themeName = themeWord;
-    engine().loadSceneAsync(kLoadingScene);
+    engine().loadSceneAsync(core::scene::kLoading);
 }
 
 void MainMenu::MehndiEvent() {
     core::logGameplay(kScene, "MehndiEvent");
-    goThroughLoading("Mehndi");
+    goThroughLoading(core::theme::kMehndi);
 }
 
 void MainMenu::WeddingCakeEvent() {
     core::logGameplay(kScene, "WeddingcakeEvent");
-    goThroughLoading("WeddingCake");
+    goThroughLoading(core::theme::kWeddingCake);
 }
 
 void MainMenu::StageDecorEvent() {
     core::logGameplay(kScene, "StageDecor");
-    goThroughLoading("StageDecor");
+    goThroughLoading(core::theme::kStageDecor);
 }
 
 void MainMenu::Back_btn() {
     core::logGameplay(kScene, "BackEvent_btn");
     if (Eventscreen) Eventscreen->setActive(false);
-    engine().loadSceneAsync(1);
+    engine().loadSceneAsync(core::scene::kMainMenu);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Scene 1, the hub of a run: the coin balance, Play, the events panel with the three side
 // events, rating, more games and the privacy policy.
+#include <string_view>
+
 #include "platform/scene/component.h"
-#include "platform/scene/scene_object.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/sequence.h"
 
 class MainMenu : public platform::Component {
@@ -31,5 +33,5 @@ class MainMenu : public platform::Component {
   private:
     // Gives Play's sound and banner half a second before the loading scene.
     platform::Sequence wait();
-    void goThroughLoading(const char* themeWord);
+    void goThroughLoading(std::string_view themeWord);
 };

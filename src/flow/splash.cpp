@@ -1,11 +1,12 @@
 #include "flow/splash.h"
 
 #include "ads/ads_manager.h"
+#include "core/database.h"
+#include "core/game_constants.h"
 #include "flow/links.h"
 #include "flow/loading_steps.h"
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
-#include "platform/system/preference_store.h"
+#include "platform/scene/engine.h"
 
 void Splash::readFields(platform::FieldReader& fields) {
     fields.read("Loading", Loading);
@@ -28,11 +29,12 @@ platform::Sequence Splash::accept() {
 }
 
 platform::Sequence Splash::LoadingBar() {
-    return flow::fillLoadingBar(*this, Loading, [this] { engine().loadSceneAsync(1); });
+    return flow::fillLoadingBar(*this, Loading,
+                                [this] { engine().loadSceneAsync(core::scene::kMainMenu); });
 }
 
 void Splash::Accept() {
-    platform::preferences().setInt("accept", 1);
+    Database::setAccepted(1);
     if (policyPanel) policyPanel->setActive(false);
     startSequence(accept());
 }

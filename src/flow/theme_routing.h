@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_constants.h"
+
 namespace flow {
 
 struct ThemeRoute {
@@ -14,14 +16,14 @@ struct ThemeRoute {
 };
 
 inline constexpr std::array<ThemeRoute, 8> kThemeRoutes{{
-    {"selection", 3},
-    {"Weddingchallenge", 5},
-    {"Bridal", 4},
-    {"dresssup", 5},
-    {"home", 1},
-    {"Mehndi", 6},
-    {"WeddingCake", 7},
-    {"StageDecor", 8},
+    {core::theme::kSelection, core::scene::kSelection},
+    {core::theme::kWeddingChallenge, core::scene::kDressup},
+    {core::theme::kBridal, core::scene::kMatch},
+    {core::theme::kDressup, core::scene::kDressup},
+    {core::theme::kHome, core::scene::kMainMenu},
+    {core::theme::kMehndi, core::scene::kMehndi},
+    {core::theme::kWeddingCake, core::scene::kWeddingCake},
+    {core::theme::kStageDecor, core::scene::kStageDecor},
 }};
 
 // The build index of the first row whose word equals `themeName`; nothing for an unset or

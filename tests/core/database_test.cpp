@@ -21,6 +21,7 @@ static const Property kProperties[] = {
     {"vibration", Database::Vibration, Database::setVibration},
     {"DressKey", Database::ObjecId, Database::setObjecId},
     {"ThemeId", Database::ItemId, Database::setItemId},
+    {"accept", Database::Accepted, Database::setAccepted},
 };
 
 TEST_F(DatabaseTest, FreshInstallReadsNoCoinsSwitchesOnAndNothingUnlocked) {
@@ -42,6 +43,13 @@ TEST_F(DatabaseTest, EachPropertyReadsAndWritesItsOwnKeyUnchanged) {
     }
     store().setInt("sound", 1);  // keys are case-sensitive: the settings panel's own key
     EXPECT_EQ(Database::Sounds(), 0);
+}
+
+TEST_F(DatabaseTest, TheAdConsentAnswerIsAStringThatReadsAsPersonalisedWhenAbsent) {
+    EXPECT_EQ(Database::Npa(), "0");
+    Database::setNpa("1");
+    EXPECT_EQ(store().getString("NPA", ""), "1");
+    EXPECT_EQ(store().getInt("NPA"), 0) << "stored as text, as the ad manager reads it";
 }
 
 TEST_F(DatabaseTest, UnlockRecordsAreKeyedByCategoryThenItemWithNoSeparator) {

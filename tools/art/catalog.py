@@ -71,6 +71,16 @@ LAYER_ORDER = [
 
 DEFAULT_HAIR = 0
 
+# Base pieces of the model that fill a layer of their own name under another name.
+_BASE_LAYER = {"skin": "body", "default_hair": "hair"}
+
+
+def layer_number(name):
+    """Place (1 = backmost) in LAYER_ORDER of the layer that category or base piece `name`
+    fills: "skin" is the body, the three outfits share one layer, "default_hair" is the hair."""
+    layer = "outfit" if name in outfits.OUTFITS else _BASE_LAYER.get(name, name)
+    return [n for n, _ in LAYER_ORDER].index(layer) + 1
+
 
 def worn(doc, name, index):
     """Elements of item `index` of category `name` as worn on the model canvas."""

@@ -1,5 +1,7 @@
 """Rewrites assets/sprites/ from our own drawing code and writes MANIFEST.md.
-Run: python3 tools/art/generate.py   (same output every run: no randomness, no dates)."""
+Run: python3 tools/art/generate.py   (same output every run: no randomness, no dates).
+     python3 tools/art/generate.py --check   (writes nothing; exits 1 and names every sprite
+     that differs from what the drawing code makes, is missing or is not made by it)."""
 
 import pathlib
 import re
@@ -32,19 +34,16 @@ def sections():
     return out + items.sections()
 
 
-def main():
-    if OUT.exists():
-        shutil.rmtree(OUT)
-    OUT.mkdir(parents=True)
+def render():
+    """Every file of assets/sprites/ as the drawing code makes it: {path under sprites/: text}."""
+    files = {}
     written = []
     seen = {}
     for title, sprites in sections():
         rows = []
         for rel, build, purpose in sprites:
             text = build().text()
-            target = OUT / rel
-            target.parent.mkdir(parents=True, exist_ok=True)
-            target.write_text(text)
+            files[rel] = text
             w, h = SIZE.search(text).groups()
             stem = pathlib.Path(rel).stem
             folder = pathlib.Path(rel).parent.as_posix()
@@ -56,8 +55,48 @@ def main():
                 seen[key] = rel
             rows.append((stem, f"sprites/{rel}", f"{w}x{h}", purpose))
         written.append((title, rows))
-    manifest.write(OUT / "MANIFEST.md", written)
+    files["MANIFEST.md"] = manifest.text(written)
+    return files
+
+
+def differences(files, folder=OUT):
+    """Lines naming each file under `folder` that is not exactly as `files` has it."""
+    on_disk = {p.relative_to(folder).as_posix() for p in folder.rglob("*") if p.is_file()}
+    out = []
+    for rel in sorted(files):
+        path = folder / rel
+        if rel not in on_disk:
+            out.append(f"assets/sprites/{rel}: missing (the drawing code makes it)")
+        elif path.read_text(encoding="utf-8") != files[rel]:
+            out.append(f"assets/sprites/{rel}: differs from what the drawing code makes")
+    for rel in sorted(on_disk - set(files)):
+        out.append(f"assets/sprites/{rel}: not made by the drawing code")
+    return out
+
+
+def write(files, folder=OUT):
+    if folder.exists():
+        shutil.rmtree(folder)
+    for rel, text in files.items():
+        target = folder / rel
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_text(text, encoding="utf-8")
+
+
+def main(argv):
+    files = render()
+    if "--check" in argv:
+        problems = differences(files)
+        for line in problems:
+            print(line)
+        if problems:
+            print(f"{len(problems)} sprite file(s) differ; run python3 tools/art/generate.py")
+            return 1
+        print(f"{len(files)} sprite files match the drawing code")
+        return 0
+    write(files)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

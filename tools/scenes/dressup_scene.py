@@ -1,21 +1,34 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/dressup.json (build index 5) from the category table of
-assets/sprites/MANIFEST.md, so that categories, items, prices and model slots come from one
-table. Run from the repository root: python3 tools/scenes/dressup_scene.py"""
+"""Writes assets/scenes/dressup.json (build index 5) from the art catalogue
+(tools/art/catalog.py), so that categories, items, prices and model layers come from the same
+table the sprites are drawn from. Run from anywhere: python3 tools/scenes/dressup_scene.py
+With --check it writes nothing, and exits 1 saying what differs when the committed scene or
+the committed sprites are not what the tools make.
+
+Parts of the scene live in their own modules beside this one (dressup_store.py: the lock
+popups and the coin store); this file builds the stage, the models and the item interface
+and puts the parts together."""
 import json
 import os
-import re
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-MANIFEST = os.path.join(ROOT, "assets", "sprites", "MANIFEST.md")
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
+sys.path.insert(0, HERE)
+
+import catalog  # noqa: E402
+import dressup_store  # noqa: E402
+import generate as art  # noqa: E402
+from scene_kit import image, label, rect, simple_popup, text  # noqa: E402
+
 OUT = os.path.join(ROOT, "assets", "scenes", "dressup.json")
 FRAGMENTS = os.path.join(ROOT, "assets", "scenes", "fragments")
 SLOTS = 12
 
-# Back-to-front layer of each category on the model (the manifest's stacking order).
-LAYER = {0: 1, 1: 2, 2: 2, 3: 2, 12: 3, 6: 4, 11: 6, 10: 7, 5: 8, 17: 10, 15: 12, 18: 14,
-         19: 15, 16: 16, 9: 17, 4: 18, 7: 19, 8: 20, 14: 21}
-DEFAULTS = {0: "skin_01", 17: "lens_default", 18: "eyebrow_default", 19: "lips_default"}
+# Categories whose slot starts worn on the model, and with what.
+DEFAULTS = {0: catalog.stem("skin", 0), 17: "lens_default", 18: "eyebrow_default",
+            19: "lips_default"}
 MODEL_DEFAULT = {"lens_default", "eyebrow_default", "lips_default"}
 
 # The stage's full-body view, and where the models and the backdrop sit on the stage (world
@@ -29,17 +42,10 @@ BACKDROP_SCALE = 0.6
 
 
 def read_categories():
-    rows = []
-    with open(MANIFEST, encoding="utf-8") as f:
-        text = f.read()
-    section = text.split("## Dress-up categories", 1)[1]
-    for m in re.finditer(r"^\| (\d+) \| (\w+) \| ([\w, ]+) \| ([\d, ]+) \|$", section, re.M):
-        rows.append({"index": int(m.group(1)), "name": m.group(2),
-                     "stems": [s.strip() for s in m.group(3).split(",")],
-                     "prices": [int(p) for p in m.group(4).split(",")]})
-    if len(rows) != 20:
-        raise SystemExit(f"MANIFEST.md: expected 20 dress-up categories, found {len(rows)}")
-    return rows
+    return [{"index": number, "name": name,
+             "stems": [catalog.stem(name, i) for i in range(count)],
+             "prices": list(catalog.prices(number, count))}
+            for number, name, count in catalog.CATEGORIES]
 
 
 def thumb(stem):
@@ -52,44 +58,17 @@ def worn(stem):
     return f"sprites/dressup/worn/{stem}.svg"
 
 
-def rect(anchor=(0.5, 0.5), size=(100, 100), pivot=None, stretch=False):
-    if stretch:
-        return {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
-    r = {"anchor": list(anchor), "size": list(size)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
+def sorting_order(layer_name):
+    """Each layer of the model draws at two orders of its own: base pieces on the lower."""
+    return 10 + catalog.layer_number(layer_name) * 2
 
 
-def image(sprite=None, **extra):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
+def dresses_button():
+    return {"type": "Button", "onClick": [{"op": "DressupScript.Dresses_fun", "arg": 0}]}
 
 
-def text(t, size=48, color="#FFF6E9", bold=True):
-    return {"type": "Text", "text": t, "fontSize": size, "color": color, "bold": bold}
-
-
-# Operations that DressupScript registers so far; buttons of the others are laid out unbound
-# until their handlers exist, since an unknown operation stops the scene from loading.
-BOUND = {"DressPanel_Creation", "Dresses_fun", "ItmeChange"}
-
-
-def button(op, arg=None):
-    if op not in BOUND:
-        return {"type": "Button", "onClick": []}
-    b = {"op": "DressupScript." + op}
-    if arg is not None:
-        b["arg"] = arg
-    return {"type": "Button", "onClick": [b]}
-
-
-def label(name, t, size=48, color="#FFF6E9", r=None, pos=(0, 0)):
-    return {"name": name, "rect": r or rect(stretch=True), "position": [pos[0], pos[1], 0],
-            "components": [text(t, size, color)]}
+def category_button(c):
+    return {"type": "Button", "onClick": [{"op": "DressupScript.DressPanel_Creation", "arg": c}]}
 
 
 def model(name, cats, opponent):
@@ -99,17 +78,19 @@ def model(name, cats, opponent):
         if i == 13:
             continue  # the backdrop is the stage itself
         default = DEFAULTS.get(i)
-        comp = {"type": "SpriteRenderer", "sortingOrder": 10 + LAYER[i] * 2,
+        comp = {"type": "SpriteRenderer", "sortingOrder": sorting_order(c["name"]),
                 "enabled": default is not None}
         if default:
             comp["sprite"] = worn(default)
         children.append({"name": f"{c['name'].capitalize()}Slot", "components": [comp]})
-    base = [("Hands", "hands_01", 5, True), ("Eyes", "eyes", 9, True),
-            ("EyeLines", "eye_lines", 11, True), ("ClosedEyes", "eyelids_01", 13, False),
-            ("DefaultHair", "default_hair", 18, True)]
+    # (object, sprite, layer, shown at start)
+    base = [("Hands", "hands_01", "hands", True), ("Eyes", "eyes", "eyes", True),
+            ("EyeLines", "eye_lines", "eye_lines", True),
+            ("ClosedEyes", "eyelids_01", "eyelids", False),
+            ("DefaultHair", "default_hair", "default_hair", True)]
     for obj, stem, layer, on in base:
         children.append({"name": obj, "components": [
-            {"type": "SpriteRenderer", "sprite": worn(stem), "sortingOrder": 10 + layer * 2 - 1,
+            {"type": "SpriteRenderer", "sprite": worn(stem), "sortingOrder": sorting_order(layer) - 1,
              "enabled": on}]})
     # Placed in the stage so that the stage's named views frame what they say: at the full-body
     # view (stage at (0, -0.75), scale 1) the bride stands between the banner and the item strip;
@@ -130,7 +111,7 @@ def item_slot():
             "components": [image("sprites/dressup/ui/item_frame_unselected.svg")],
             "children": [
                 {"name": "Thumb", "rect": rect(size=(180, 180)), "scale": [0.95, 0.95, 1],
-                 "components": [image(), button("Dresses_fun", 0)]},
+                 "components": [image(), dresses_button()]},
                 {"name": "Shine", "rect": rect(size=(150, 150)), "position": [0, 0, 0]},
                 {"name": "AdLock", "active": False, "rect": rect((1, 1), (80, 80)),
                  "position": [-36, -36, 0],
@@ -140,47 +121,6 @@ def item_slot():
                  "components": [image("sprites/dressup/ui/badge_coin.svg", clickTarget=False)],
                  "children": [label("Price", "0", 36, "#FFF6E9", rect((0, 0.5), (88, 56), (0, 0.5)),
                                     (52, 0))]}]}
-
-
-def popup(name, title, buy_label, buy_op, with_price):
-    buy_children = [label("Label", buy_label, 50)]
-    if with_price:
-        buy_children.append(label("Price", "0", 50, "#FFF6E9", rect((1, 0.5), (120, 80), (1, 0.5)),
-                                   (-40, 0)))
-    # The lock popups leave the category bar and the item strip usable: trying on another item
-    # or opening another category is how a player walks away from a locked item.
-    return {"name": name, "active": False, "rect": rect(stretch=True),
-            "components": [image(color="#1E0A1260", clickTarget=False)],
-            "children": [
-                {"name": "Panel", "rect": rect(size=(800, 600)), "position": [0, 40, 0],
-                 "components": [image("sprites/ui/panel_small.svg")]},
-                {"name": "Title", "rect": rect(size=(700, 140)), "position": [0, 340, 0],
-                 "components": [image("sprites/ui/ribbon_header.svg")],
-                 "children": [label("Text", title, 54)]},
-                {"name": "Buy", "rect": rect(size=(460, 140)), "position": [0, -200, 0],
-                 "components": [image("sprites/ui/btn_pill_gold.svg"), button(buy_op)],
-                 "children": buy_children},
-                {"name": "PreviewFrame", "rect": rect(size=(420, 420)), "position": [0, 60, 0],
-                 "scale": [0.7, 0.7, 1],
-                 "components": [image("sprites/dressup/ui/preview_frame.svg")],
-                 "children": [{"name": "Preview", "rect": rect(size=(180, 180)), "scale": [1.8, 1.8, 1],
-                               "components": [image()]}]},
-                {"name": "Close", "rect": rect(size=(110, 110)), "position": [360, 300, 0],
-                 "components": [image("sprites/ui/btn_close.svg"), button("PurchasePopupClose")]}]}
-
-
-def simple_popup(name, title, buttons=()):
-    kids = [{"name": "Panel", "rect": rect(size=(800, 600)),
-             "components": [image("sprites/ui/panel_small.svg")],
-             "children": [{"name": "Title", "rect": rect((0.5, 1), (700, 140)), "position": [0, 0, 0],
-                           "components": [image("sprites/ui/ribbon_header.svg")],
-                           "children": [label("Text", title, 54)]}] +
-                         [{"name": n, "rect": rect(size=(460, 140)),
-                           "position": [0, 60 - 170 * k, 0],
-                           "components": [image("sprites/ui/btn_pill_rose.svg")],
-                           "children": [label("Label", t, 50)]} for k, (n, t) in enumerate(buttons)]}]
-    return {"name": name, "active": False, "rect": rect(stretch=True),
-            "components": [image(color="#1E0A12B0")], "children": kids}
 
 
 def score_bar(name, y):
@@ -232,7 +172,7 @@ def build():
 
     cat_buttons = [{"name": f"Category{c['index']}", "rect": rect(size=(150, 150)),
                     "components": [image("sprites/dressup/ui/category_btn_unselected.svg"),
-                                   button("DressPanel_Creation", c["index"])],
+                                   category_button(c["index"])],
                     "children": [{"name": "Icon", "rect": rect(size=(100, 100)),
                                   "components": [image(f"sprites/dressup/ui/cat_icon_{c['name']}.svg",
                                                        clickTarget=False)]}]}
@@ -295,12 +235,11 @@ def build():
          "components": [image("sprites/ui/winner_crown.svg")]},
         {"name": "Comments", "active": False, "rect": rect(size=(800, 160)), "position": [0, 500, 0],
          "components": [text("", 60, "#F2C14E")]},
-        popup("PurchasePopup", "Buy this look", "BUY", "BuyCash_item", True),
-        popup("VideoAdpopup", "Free with a video", "WATCH", "ShowRewardedAd", False),
+        *dressup_store.lock_popups(),
         simple_popup("SubmitPopup", "Finish the look", [("Ok", "OK")]),
         simple_popup("ExitPopup", "Leave the wedding?", [("Yes", "YES"), ("No", "NO")]),
         simple_popup("PausePopup", "Paused", [("Resume", "RESUME"), ("Replay", "REPLAY"), ("Home", "HOME")]),
-        simple_popup("Store", "Coin store", [("Pack1", "500"), ("Pack2", "1000")]),
+        dressup_store.store(),
         simple_popup("WinPopup", "You win!"),
         reward_popup(),
         simple_popup("CompletePopup", "Look complete!", [("Next", "CONTINUE")]),
@@ -380,8 +319,42 @@ def reward_popup():
     return p
 
 
+def scene_text():
+    return json.dumps(build(), indent=1) + "\n"
+
+
+def scene_differences(made, committed):
+    """Where the committed scene differs from the one the generator makes, as short lines."""
+    if committed == made:
+        return []
+    ours, theirs = made.splitlines(), committed.splitlines()
+    for n, (a, b) in enumerate(zip(ours, theirs), 1):
+        if a != b:
+            return [f"assets/scenes/dressup.json:{n}: committed {b.strip()!r}, the generator makes {a.strip()!r}"]
+    return [f"assets/scenes/dressup.json: committed {len(theirs)} lines, the generator makes {len(ours)}"]
+
+
+def check():
+    try:
+        with open(OUT, encoding="utf-8") as f:
+            committed = f.read()
+    except OSError as e:
+        committed = ""
+        print(f"assets/scenes/dressup.json: cannot be read ({e})")
+    problems = scene_differences(scene_text(), committed) + art.differences(art.render())
+    for line in problems:
+        print(line)
+    if problems:
+        print("the committed scene or sprites are not what the tools make; run "
+              "python3 tools/art/generate.py and python3 tools/scenes/dressup_scene.py")
+        return 1
+    print("assets/scenes/dressup.json and assets/sprites match the tools")
+    return 0
+
+
 if __name__ == "__main__":
+    if "--check" in sys.argv[1:]:
+        sys.exit(check())
     with open(OUT, "w", encoding="utf-8") as f:
-        json.dump(build(), f, indent=1)
-        f.write("\n")
+        f.write(scene_text())
     print("wrote", os.path.relpath(OUT, ROOT))

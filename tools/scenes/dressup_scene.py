@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
 sys.path.insert(0, HERE)
 
 import catalog  # noqa: E402
+import dressup_judging  # noqa: E402
 import dressup_store  # noqa: E402
 import generate as art  # noqa: E402
 from scene_kit import image, label, rect, simple_popup, text  # noqa: E402
@@ -291,7 +292,7 @@ def build():
         {"name": "DressupScript", "components": [script]},
         canvas,
     ]
-    return {"name": "dressup", "objects": objects}
+    return dressup_judging.add({"name": "dressup", "objects": objects})
 
 
 def fragment_template_coinbar():

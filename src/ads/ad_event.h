@@ -2,11 +2,11 @@
 // A no-argument event of the ad manager: operations bound to it in the scene (the shape of a
 // button's onClick bindings) and listeners added by code. Raised on the main thread only.
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/ui/widgets.h"
+#include "platform/scene/op_binding.h"
 
 namespace platform {
 class FieldReader;
@@ -25,12 +25,10 @@ class AdEvent {
     void Invoke() const;
 
     size_t listenerCount() const { return listeners_.size(); }
-    // Reads `[{"op": "Type.Operation", "arg": ..., "target": "path"}, ...]`; errors go through
-    // `reader` with the JSON pointer of the offending value.
-    void readBindings(const nlohmann::json& value, const std::string& pointer,
-                      const platform::FieldReader& reader);
+    // Reads field `key` of `fields`: `[{"op": "Type.Operation", "arg": ..., "target": "path"}]`.
+    void readBindings(platform::FieldReader& fields, std::string_view key);
 
-    std::vector<platform::ButtonBinding> bindings;
+    std::vector<platform::OpBinding> bindings;
 
   private:
     std::vector<Listener> listeners_;

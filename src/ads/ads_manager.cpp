@@ -36,19 +36,10 @@ void AdsManager::readFields(platform::FieldReader& fields) {
         }
     }
     fields.read("raiseAdEventsOnMainThread", raiseAdEventsOnMainThread);
-    if (const nlohmann::json* value = fields.readRaw("events")) {
-        const std::string pointer = fields.pointerOf("events");
-        if (!value->is_object()) fields.fail(pointer, "expected a record of two events");
-        for (const auto& [key, item] : value->items()) {
-            if (key == "onRewardedVideoAdRewarded") {
-                events.onRewardedVideoAdRewarded.readBindings(item, pointer + "/" + key, fields);
-            } else if (key == "onRewardedInterAdRewarded") {
-                events.onRewardedInterAdRewarded.readBindings(item, pointer + "/" + key, fields);
-            } else {
-                fields.fail(pointer + "/" + key, "unknown field '" + key + "'");
-            }
-        }
-    }
+    fields.readRecord("events", [this](platform::FieldReader& record) {
+        events.onRewardedVideoAdRewarded.readBindings(record, "onRewardedVideoAdRewarded");
+        events.onRewardedInterAdRewarded.readBindings(record, "onRewardedInterAdRewarded");
+    });
     fields.read("testAds", testAds);
 }
 

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "platform/scene/op_binding.h"
 #include "platform/services/adnet/ad_overlay.h"
 #include "platform/services/analytics/analytics.h"
-#include "platform/scene/component_registry.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
 #include "platform/system/reachability.h"
@@ -104,7 +104,7 @@ void collectAllBound(SceneObject& o, const std::string& op, std::vector<std::str
     if (auto* b = o.getComponent<Button>(); b && b->boundTo(op)) {
         std::string args;
         for (const auto& binding : b->onClick) {
-            if (binding.operation == op) args += " " + platform::describeArg(binding.arg);
+            if (binding.calls(op)) args += " " + platform::describeArg(binding.arg());
         }
         out.push_back(o.path() + (o.hierarchyActive() ? "" : " (inactive)") +
                       (args.empty() ? "" : " arg" + args));
@@ -162,13 +162,12 @@ std::string ScriptRunner::press(const std::vector<std::string>& words, bool requ
             return "usage: " + words[0] + " OP [ARG] [@K]";
         }
     }
-    if (!platform::ComponentRegistry::instance().findOperation(op, nullptr))
-        return "unknown operation " + op;
+    if (!platform::OpBinding::resolve(op)) return "unknown operation " + op;
     std::vector<Button*> buttons;
     for (SceneObject* root : engine.roots()) collectButtons(*root, buttons);
     std::vector<Button*> matching;
     for (Button* b : buttons) {
-        if (arg ? b->boundTo(op, *arg) : b->boundTo(op)) matching.push_back(b);
+        if (b->boundTo(op, arg ? &*arg : nullptr)) matching.push_back(b);
     }
     auto fail = [&](std::string why) -> std::string {
         if (!required) {
@@ -189,7 +188,8 @@ std::string ScriptRunner::press(const std::vector<std::string>& words, bool requ
     }
     Button* target = matching[k];
     // As a player would: scroll the button into view first.
-    if (auto* scroll = scrollViewAbove(target->sceneObject())) scroll->reveal(*target->sceneObject());
+    if (auto* scroll = scrollViewAbove(target->sceneObject()))
+        scroll->reveal(*target->sceneObject());
     const platform::Vec2 centre = platform::canvasRectOf(*target->sceneObject()).center();
     if (auto shown = platform::adnet::shownAdFormat()) {
         return fail("a full-screen " + *shown + " ad covers the screen and takes the click");

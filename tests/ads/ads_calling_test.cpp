@@ -134,7 +134,7 @@ TEST_F(AdsCallingTest, TestPanelFragmentBindsEveryHookWithALabel) {
     std::set<std::string> bound;
     for (const auto& child : panel->children()) {
         if (auto* button = child->getComponent<platform::Button>()) {
-            for (const auto& b : button->onClick) bound.insert(b.operation);
+            for (const auto& b : button->onClick) bound.insert(b.operation());
             if (child->name() != "Close") {
                 ASSERT_NE(child->child(0), nullptr) << child->name();
                 EXPECT_NE(child->child(0)->getComponent<platform::TextLabel>(), nullptr);

@@ -17,7 +17,7 @@ using Strings = std::vector<std::string>;
 class BannerTest : public AdNetworkTest {
   protected:
     std::shared_ptr<adnet::BannerView> recorded(adnet::AdSize size, adnet::AdPosition position,
-                                              const std::string& unit = adnet::kTestBannerUnit) {
+                                                const std::string& unit = adnet::kTestBannerUnit) {
         auto view = adnet::BannerView::create(unit, size, position);
         view->onBannerAdLoaded = [this] { events.push_back("loaded"); };
         view->onBannerAdLoadFailed = [this](adnet::LoadAdError e) {
@@ -151,13 +151,13 @@ TEST_F(BannerTest, DestroyedViewIsGoneAndSilentUnlessTheFaultIsOn) {
 TEST_F(BannerTest, RequestRecordsSizePositionAndExtras) {
     adnet::setRequestConfiguration({{adnet::kTestDeviceId}});
     auto rect = adnet::BannerView::create(adnet::kTestMrecUnit, adnet::AdSize::mediumRectangle(),
-                                        adnet::AdPosition::Center);
+                                          adnet::AdPosition::Center);
     adnet::AdRequest request;
     request.extras["npa"] = "0";
     rect->loadAd(request);
-    auto adaptive = adnet::BannerView::create(adnet::kTestBannerUnit,
-                                            adnet::AdSize::anchoredAdaptive(adnet::AdSize::FullWidth),
-                                            adnet::AdPosition::Top);
+    auto adaptive = adnet::BannerView::create(
+        adnet::kTestBannerUnit, adnet::AdSize::anchoredAdaptive(adnet::AdSize::FullWidth),
+        adnet::AdPosition::Top);
     adaptive->loadAd({});
 
     const auto requests = adnet::recordedRequests();
@@ -178,7 +178,8 @@ TEST_F(BannerTest, FullScreenCardDrawsOverTheBanner) {
     auto view = recorded(adnet::AdSize::banner(), adnet::AdPosition::Top);
     view->loadAd({});
     std::shared_ptr<adnet::InterstitialAd> inter;
-    adnet::InterstitialAd::load(adnet::kTestInterstitialUnit, {}, [&](auto ad, auto) { inter = ad; });
+    adnet::InterstitialAd::load(adnet::kTestInterstitialUnit, {},
+                                [&](auto ad, auto) { inter = ad; });
     step();
     inter->show();
     EXPECT_TRUE(adnet::handleClick(540, 1850));  // the card takes it, not the banner

@@ -158,7 +158,8 @@ TEST_F(DeliveryTest, WorkerSideReloadsAndMainThreadShowsRunTogether) {
 TEST_F(DeliveryTest, ResetWhileTheWorkerHasWorkDropsItCleanly) {
     std::atomic<int> calls{0};
     for (int i = 0; i < 50; ++i) {
-        adnet::RewardedAd::load(adnet::kTestRewardedUnit, {}, [&](auto, auto) { calls.fetch_add(1); });
+        adnet::RewardedAd::load(adnet::kTestRewardedUnit, {},
+                                [&](auto, auto) { calls.fetch_add(1); });
     }
     step();
     adnet::resetForTesting();

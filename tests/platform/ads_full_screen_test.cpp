@@ -59,7 +59,8 @@ TEST_F(AdsTest, EachFormatLoadsFromItsTestUnitAndCanBeShownOnce) {
     auto appOpen = loadNow<adnet::AppOpenAd>(adnet::kTestAppOpenUnit);
     auto inter = loadNow<adnet::InterstitialAd>(adnet::kTestInterstitialUnit);
     auto rewarded = loadNow<adnet::RewardedAd>(adnet::kTestRewardedUnit);
-    auto rewardedInter = loadNow<adnet::RewardedInterstitialAd>(adnet::kTestRewardedInterstitialUnit);
+    auto rewardedInter =
+        loadNow<adnet::RewardedInterstitialAd>(adnet::kTestRewardedInterstitialUnit);
     ASSERT_TRUE(appOpen && inter && rewarded && rewardedInter);
 
     const std::vector<std::pair<adnet::FullScreenAd*, std::string>> cases = {
@@ -158,7 +159,7 @@ TEST_F(AdsTest, LoadCallbackWaitsForItsLatencyInGameTime) {
     apply();
     bool loaded = false;
     adnet::RewardedAd::load(adnet::kTestRewardedUnit, {},
-                          [&](auto ad, auto) { loaded = ad != nullptr; });
+                            [&](auto ad, auto) { loaded = ad != nullptr; });
     step(0.5);
     EXPECT_FALSE(loaded);
     step(0.5);
@@ -306,7 +307,8 @@ TEST_F(AdsTest, RequestsAreRecordedWithExtrasOrientationAndTestDevices) {
     adnet::AdRequest request;
     request.extras["npa"] = "1";
     step(3);
-    adnet::AppOpenAd::load(adnet::kTestAppOpenUnit, adnet::ScreenOrientation::Portrait, request, nullptr);
+    adnet::AppOpenAd::load(adnet::kTestAppOpenUnit, adnet::ScreenOrientation::Portrait, request,
+                           nullptr);
     adnet::RewardedAd::load(adnet::kTestRewardedUnit, {}, nullptr);
 
     const auto requests = adnet::recordedRequests();

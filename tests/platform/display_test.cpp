@@ -12,12 +12,12 @@
 #include <set>
 #include <sstream>
 
-#include "platform/services/adnet/mobile_ads.h"
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
+#include "platform/data/scene_loader.h"
 #include "platform/display/frame_renderer.h"
 #include "platform/display/viewport.h"
-#include "platform/data/scene_loader.h"
+#include "platform/scene/engine.h"
+#include "platform/services/adnet/mobile_ads.h"
+#include "platform/system/log.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 

@@ -3,12 +3,13 @@
 // engine calls on it, and an engine over tests/fixtures/engine.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/data/field_reader.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
-#include "platform/data/field_reader.h"
 #include "platform/system/log.h"
 #include "platform/ui/widgets.h"
 
@@ -32,7 +33,10 @@ class Probe : public platform::Component {
     }
     void onEnable() override { journal().push_back(label + ".enable"); }
     void start() override { journal().push_back(label + ".start"); }
-    void update() override { ++updates; }
+    void update() override {
+        ++updates;
+        if (throwOnUpdate) throw std::runtime_error("boom");
+    }
     void onDisable() override { journal().push_back(label + ".disable"); }
     void onDestroy() override { journal().push_back(label + ".destroy"); }
     void Tap(int value) {
@@ -42,11 +46,13 @@ class Probe : public platform::Component {
     }
     void Ping() { journal().push_back(label + ".ping"); }
     void LoadFirstAsync() { engine().loadSceneAsync(0); }
+    void Boom() { throw std::runtime_error("boom"); }
 
     std::string label = "probe";
     bool keep = false;
     platform::Handle<platform::SceneObject> target;
     int updates = 0;
+    bool throwOnUpdate = false;
     std::vector<int> taps;
     std::string lastSelection;
 
@@ -59,7 +65,8 @@ inline void registerProbe() {
         .add<Probe>("Probe")
         .op("Tap", &Probe::Tap)
         .op("Ping", &Probe::Ping)
-        .op("LoadFirstAsync", &Probe::LoadFirstAsync);
+        .op("LoadFirstAsync", &Probe::LoadFirstAsync)
+        .op("Boom", &Probe::Boom);
 }
 
 class EngineTest : public ::testing::Test {

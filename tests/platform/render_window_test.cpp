@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/services/adnet/mobile_ads.h"
+#include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
 #include "platform/scene/engine.h"
+#include "platform/services/adnet/mobile_ads.h"
 #include "platform/system/log.h"
-#include "platform/data/scene_loader.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 

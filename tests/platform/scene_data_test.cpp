@@ -39,6 +39,8 @@ TEST_F(SceneDataTest, ErrorsNameTheFileThePointerAndWhatIsWrong) {
          "scenes/test.json: /objects/0/components/0/content: no object at path 'A/Missing'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"op": "Probe.Nope"}]}]}]})",
          "scenes/test.json: /objects/0/components/0/onClick/0/op: unknown operation 'Probe.Nope'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Animator", "events": [{"op": "Ping"}]}]}]})",
+         "scenes/test.json: /objects/0/components/0/events/0/op: unknown operation 'Ping'"},
         {R"({"objects": [{"name": "A", "children": [{"template": "Missing"}]}]})",
          "scenes/test.json: /objects/0/children/0/template: unknown template 'Missing'"},
         {R"({"objects": [{"name": "A", "colour": 1}]})",

@@ -78,7 +78,7 @@ TEST_F(SequenceTest, StartingOnAnInactiveObjectLogsAndRunsNothing) {
     std::vector<double> at;
     object->setActive(false);
     EXPECT_FALSE(owner->startSequence(record(&at, &engine, 0.1, 1)));
-    EXPECT_TRUE(log::contains("is inactive"));
+    EXPECT_TRUE(log::contains("A timed sequence of 'Owner' did not start: the object is inactive"));
 }
 
 TEST_F(SequenceTest, DelayedCallRunsTheNamedOperationOnceWhenDue) {
@@ -91,5 +91,7 @@ TEST_F(SequenceTest, DelayedCallRunsTheNamedOperationOnceWhenDue) {
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "owner.ping"), 1);
     owner->invoke("NoSuchOperation", 0);
     steps(engine, 2, 0.1);
-    EXPECT_TRUE(log::contains("NoSuchOperation"));
+    EXPECT_TRUE(
+        log::contains("A delayed call of Probe.NoSuchOperation did not run: the component has no "
+                      "such operation"));
 }

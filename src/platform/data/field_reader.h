@@ -104,6 +104,18 @@ class FieldReader {
         return true;
     }
 
+    // A nested record (an object of named fields): `each` reads its fields; any it leaves
+    // unread is an error.
+    bool readRecord(std::string_view key, const std::function<void(FieldReader&)>& each) {
+        const nlohmann::json* value = take(key);
+        if (!value) return false;
+        if (!value->is_object()) fail(pointerOf(key), "expected a record");
+        FieldReader record(*value, pointerOf(key), context_, owner_);
+        each(record);
+        record.finish();
+        return true;
+    }
+
     // The raw value, for fields whose type the component decides; null when absent.
     const nlohmann::json* readRaw(std::string_view key) { return take(key); }
 

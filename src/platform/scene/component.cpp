@@ -2,9 +2,9 @@
 
 #include <typeindex>
 
+#include "platform/data/field_reader.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
-#include "platform/data/field_reader.h"
 
 namespace platform {
 

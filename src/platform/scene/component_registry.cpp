@@ -78,14 +78,4 @@ const ComponentType* ComponentRegistry::find(std::type_index cppType) const {
     return it == byCppType_.end() ? nullptr : it->second;
 }
 
-const ComponentType* ComponentRegistry::findOperation(std::string_view qualified,
-                                                      std::string_view* opName) const {
-    const size_t dot = qualified.find('.');
-    if (dot == std::string_view::npos) return nullptr;
-    const ComponentType* type = find(qualified.substr(0, dot));
-    if (!type || !type->operation(qualified.substr(dot + 1))) return nullptr;
-    if (opName) *opName = qualified.substr(dot + 1);
-    return type;
-}
-
 }  // namespace platform

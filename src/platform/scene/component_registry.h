@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 
@@ -40,50 +41,42 @@ struct ComponentType {
     }
 };
 
+// The argument of an operation taking `A` (int, float, bool or a string).
+template <typename A>
+A argAs(const OpArg& arg) {
+    if constexpr (std::is_same_v<A, int>) {
+        return argAsInt(arg);
+    } else if constexpr (std::is_same_v<A, float>) {
+        return argAsFloat(arg);
+    } else if constexpr (std::is_same_v<A, bool>) {
+        return argAsBool(arg);
+    } else {
+        static_assert(std::is_same_v<A, std::string>,
+                      "an operation takes no argument or one int, float, bool or string");
+        return argAsString(arg);
+    }
+}
+
 template <typename T>
 class ComponentTypeBuilder {
   public:
     explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
-    ComponentTypeBuilder& op(std::string name, void (T::*fn)()) {
-        type_.operations[std::move(name)] = [fn](Component& c, const OpArg&) {
-            (static_cast<T&>(c).*fn)();
-        };
-        return *this;
-    }
-    ComponentTypeBuilder& op(std::string name, void (T::*fn)(int)) {
-        type_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*fn)(argAsInt(a));
-        };
-        return *this;
-    }
-    ComponentTypeBuilder& op(std::string name, void (T::*fn)(float)) {
-        type_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*fn)(argAsFloat(a));
-        };
-        return *this;
-    }
-    ComponentTypeBuilder& op(std::string name, void (T::*fn)(bool)) {
-        type_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*fn)(argAsBool(a));
-        };
-        return *this;
-    }
-    ComponentTypeBuilder& op(std::string name, void (T::*fn)(std::string)) {
-        type_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*fn)(argAsString(a));
-        };
-        return *this;
-    }
-    ComponentTypeBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
-        type_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*fn)(argAsString(a));
-        };
-        return *this;
-    }
-    // Operations that are timed sequences: binding them starts the sequence.
-    ComponentTypeBuilder& op(std::string name, Sequence (T::*fn)()) {
-        type_.operations[std::move(name)] = [fn](Component& c, const OpArg&) {
-            c.startSequence((static_cast<T&>(c).*fn)());
+
+    // A member function of T (or of a base of T) with no argument or one, returning nothing or
+    // a timed sequence: calling an operation that is a sequence starts it.
+    template <typename C, typename R, typename... Args>
+    requires std::is_base_of_v<C, T> ComponentTypeBuilder& op(std::string name,
+                                                              R (C::*fn)(Args...)) {
+        static_assert(sizeof...(Args) <= 1, "an operation takes at most one argument");
+        static_assert(std::is_void_v<R> || std::is_same_v<R, Sequence>,
+                      "an operation returns nothing or a timed sequence");
+        type_.operations[std::move(name)] = [fn](Component& c, [[maybe_unused]] const OpArg& a) {
+            T& self = static_cast<T&>(c);
+            if constexpr (std::is_same_v<R, Sequence>) {
+                c.startSequence((self.*fn)(argAs<std::remove_cvref_t<Args>>(a)...));
+            } else {
+                (self.*fn)(argAs<std::remove_cvref_t<Args>>(a)...);
+            }
         };
         return *this;
     }
@@ -104,8 +97,6 @@ class ComponentRegistry {
     }
     const ComponentType* find(std::string_view name) const;
     const ComponentType* find(std::type_index cppType) const;
-    // Splits "Type.Operation" and finds both; null when either is unknown.
-    const ComponentType* findOperation(std::string_view qualified, std::string_view* opName) const;
 
   private:
     ComponentType& insert(ComponentType type);

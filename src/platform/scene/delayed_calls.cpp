@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/scene/component.h"
-#include "platform/scene/component_registry.h"
 #include "platform/system/log.h"
 
 namespace platform {
@@ -12,7 +11,10 @@ constexpr double kTimeEpsilon = 1e-6;
 }
 
 void DelayedCalls::add(Component& owner, std::string operation, double dueTime, uint64_t frame) {
-    calls_.push_back({Handle<Component>(&owner), &owner, std::move(operation), dueTime, frame});
+    std::optional<OpBinding> binding;
+    if (const ComponentType* type = owner.type()) binding = OpBinding::resolve(*type, operation);
+    calls_.push_back({Handle<Component>(&owner), &owner, std::move(operation), std::move(binding),
+                      dueTime, frame});
 }
 
 void DelayedCalls::cancel(const Component* owner, std::string_view operation) {
@@ -37,14 +39,12 @@ void DelayedCalls::runDue(double now, uint64_t frame) {
     for (const Call& call : due) {
         Component* owner = call.owner.get();
         if (!owner) continue;
-        const ComponentType* type = owner->type();
-        const Operation* op = type ? type->operation(call.operation) : nullptr;
-        if (!op) {
-            log::error("Trying to Invoke method: " + std::string(owner->typeName()) + "." +
-                       call.operation + " couldn't be called.");
+        if (!call.binding) {
+            log::error("A delayed call of " + std::string(owner->typeName()) + "." +
+                       call.operation + " did not run: the component has no such operation");
             continue;
         }
-        (*op)(*owner, OpArg{});
+        call.binding->invoke(*owner, "a delayed call");
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Delayed calls: a named operation of a component, run once after some seconds of game time.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/scene/handle.h"
+#include "platform/scene/op_binding.h"
 
 namespace platform {
 
@@ -24,6 +26,7 @@ class DelayedCalls {
         Handle<Component> owner;
         const Component* ownerKey;
         std::string operation;
+        std::optional<OpBinding> binding;  // resolved when the call is added
         double dueTime;
         uint64_t addedFrame;
     };

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/data/scene_loader.h"
 #include "platform/scene/component.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine_components.h"
+#include "platform/scene/guarded.h"
 #include "platform/system/log.h"
-#include "platform/data/scene_loader.h"
 
 namespace platform {
 namespace {
@@ -337,7 +338,12 @@ void Engine::runUpdates() {
     const size_t count = updateList_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = updateList_[i].get();
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        runGuarded([c] { c->update(); },
+                   [c] {
+                       return "The update of " + std::string(c->typeName()) + " on '" +
+                              (c->sceneObject() ? c->sceneObject()->path() : std::string()) + "'";
+                   });
     }
     if (frame_ % 64 == 0)
         std::erase_if(updateList_, [](const Handle<Component>& h) { return !h.present(); });

@@ -12,11 +12,11 @@
 
 #include "platform/data/assets.h"
 #include "platform/scene/delayed_calls.h"
-#include "platform/scene/scene_object.h"
-#include "platform/ui/input.h"
 #include "platform/scene/random.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/sequence.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/input.h"
 
 namespace platform {
 

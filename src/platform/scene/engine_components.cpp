@@ -1,8 +1,8 @@
 #include "platform/scene/engine_components.h"
 
-#include "platform/sprites/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/scene/component_registry.h"
+#include "platform/sprites/animation.h"
 #include "platform/sprites/item_fly.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/layout.h"

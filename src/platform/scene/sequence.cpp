@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/component.h"
+#include "platform/scene/guarded.h"
 #include "platform/scene/scene_object.h"
 #include "platform/system/log.h"
 
@@ -16,13 +17,7 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 void Sequence::promise_type::unhandled_exception() {
-    try {
-        std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& e) {
-        log::error(std::string("A timed sequence stopped on an exception: ") + e.what());
-    } catch (...) {
-        log::error("A timed sequence stopped on an unknown exception");
-    }
+    logStoppedOnException("A timed sequence");
 }
 
 void WaitSeconds::await_suspend(Sequence::Coroutine h) const noexcept {
@@ -47,8 +42,8 @@ SequenceId Scheduler::start(Component& owner, Sequence sequence) {
     Sequence::Coroutine coroutine = sequence.release();
     if (!coroutine) return {};
     if (SceneObject* object = owner.sceneObject(); object && !object->hierarchyActive()) {
-        log::error("Coroutine couldn't be started because the game object '" + object->name() +
-                   "' is inactive!");
+        log::error("A timed sequence of '" + object->name() +
+                   "' did not start: the object is inactive");
         coroutine.destroy();
         return {};
     }

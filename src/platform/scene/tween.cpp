@@ -33,7 +33,7 @@ void Tweens::apply(SceneObject& target, TweenProperty property, Vec3 value) {
 }
 
 TweenId Tweens::start(SceneObject& target, TweenProperty property, Vec3 to, float duration,
-                          Ease ease) {
+                      Ease ease) {
     if (duration <= 0) {
         apply(target, property, to);
         return {};

@@ -23,7 +23,7 @@ class Tweens {
   public:
     // A duration of 0 takes effect within the call.
     TweenId start(SceneObject& target, TweenProperty property, Vec3 to, float duration,
-                      Ease ease = Ease::OutQuad);
+                  Ease ease = Ease::OutQuad);
     TweenId moveWorld(SceneObject& t, Vec3 to, float d, Ease e = Ease::OutQuad) {
         return start(t, TweenProperty::WorldPosition, to, d, e);
     }

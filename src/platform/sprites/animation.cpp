@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/field_reader.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
-#include "platform/data/field_reader.h"
-#include "platform/system/log.h"
 #include "platform/sprites/sprite_renderer.h"
+#include "platform/system/log.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
@@ -78,18 +78,13 @@ void applyClip(const AnimationClip& clip, float t, SceneObject& object) {
 void fireEvents(const AnimationClip& clip, float from, float to, SceneObject& object) {
     for (const AnimationEvent& e : clip.events) {
         if (!(e.time > from && e.time <= to) && !(from == 0 && e.time == 0 && to > 0)) continue;
-        std::string_view opName;
-        const ComponentType* type =
-            ComponentRegistry::instance().findOperation(e.operation, &opName);
-        Component* target = nullptr;
-        for (const auto& c : object.components()) {
-            if (type && c->type() == type) target = c.get();
-        }
-        if (!target) {
-            log::error("Animation event " + e.operation + " has no receiver on " + object.name());
+        Component* receiver = e.call.receiverOn(object);
+        if (!receiver) {
+            log::error("Animation event " + e.call.operation() + " has no receiver on " +
+                       object.name());
             continue;
         }
-        (*type->operation(opName))(*target, OpArg{});
+        e.call.invoke(*receiver, "an animation event");
     }
 }
 
@@ -107,12 +102,11 @@ void readClip(FieldReader& fields, AnimationClip& clip) {
         float alpha = 1;
         if (r.read("alpha", alpha)) k.color = Color{1, 1, 1, alpha};
     });
-    fields.readRecords<AnimationEvent>(
-        "events", clip.events, [](AnimationEvent& e, FieldReader& r) {
-            r.read("time", e.time);
-            if (!r.read("op", e.operation))
-                r.fail(r.pointerOf("op"), "an animation event needs \"op\"");
-        });
+    fields.readRecords<AnimationEvent>("events", clip.events,
+                                       [](AnimationEvent& e, FieldReader& r) {
+                                           r.read("time", e.time);
+                                           e.call = OpBinding::read(r, false);
+                                       });
 }
 
 void Animator::readFields(FieldReader& fields) {

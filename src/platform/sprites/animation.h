@@ -9,6 +9,7 @@
 #include "platform/data/assets.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
+#include "platform/scene/op_binding.h"
 
 namespace platform {
 
@@ -22,7 +23,7 @@ struct Keyframe {
 
 struct AnimationEvent {
     float time = 0;
-    std::string operation;  // "Type.Operation" on the animated object
+    OpBinding call;  // "Type.Operation", received by the animated object
 };
 
 struct AnimationClip {

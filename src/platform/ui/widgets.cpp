@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 #include "platform/system/log.h"
 #include "platform/ui/layout.h"
 
@@ -81,69 +81,18 @@ void TextLabel::readFields(FieldReader& fields) {
 void Button::readFields(FieldReader& fields) {
     fields.read("interactable", interactable);
     fields.read("pressedTint", pressedTint);
-    std::vector<ButtonBinding>* bindings = &onClick;
-    fields.readRecords<ButtonBinding>("onClick", *bindings, [](ButtonBinding& b, FieldReader& r) {
-        if (!r.read("op", b.operation)) r.fail(r.pointerOf("op"), "a binding needs \"op\"");
-        if (!ComponentRegistry::instance().findOperation(b.operation, nullptr)) {
-            r.fail(r.pointerOf("op"), "unknown operation '" + b.operation + "'");
-        }
-        // The argument keeps the JSON type the designer wrote.
-        if (const nlohmann::json* arg = r.readRaw("arg")) {
-            if (arg->is_number_integer())
-                b.arg = arg->get<int>();
-            else if (arg->is_number())
-                b.arg = arg->get<float>();
-            else if (arg->is_string())
-                b.arg = arg->get<std::string>();
-            else if (arg->is_boolean())
-                b.arg = arg->get<bool>();
-            else if (!arg->is_null())
-                r.fail(r.pointerOf("arg"), "expected a number, string or boolean");
-        }
-        r.read("target", b.targetPath);
-    });
+    OpBinding::readList(fields, "onClick", onClick);
 }
 
-bool Button::boundTo(std::string_view operation) const {
+bool Button::boundTo(std::string_view operation, const OpArg* arg) const {
     return std::any_of(onClick.begin(), onClick.end(),
-                       [&](const ButtonBinding& b) { return b.operation == operation; });
-}
-
-bool Button::boundTo(std::string_view operation, const OpArg& arg) const {
-    return std::any_of(onClick.begin(), onClick.end(), [&](const ButtonBinding& b) {
-        return b.operation == operation && describeArg(b.arg) == describeArg(arg);
-    });
+                       [&](const OpBinding& b) { return b.calls(operation, arg); });
 }
 
 void Button::click() {
     // Copy: an operation may load a scene or destroy this button.
-    const std::vector<ButtonBinding> bindings = onClick;
-    Engine& eng = engine();
-    for (const ButtonBinding& binding : bindings) {
-        std::string_view opName;
-        const ComponentType* type =
-            ComponentRegistry::instance().findOperation(binding.operation, &opName);
-        if (!type) {
-            log::error("Button bound to unknown operation " + binding.operation);
-            continue;
-        }
-        Component* target = nullptr;
-        if (!binding.targetPath.empty()) {
-            if (SceneObject* o = eng.findPath(binding.targetPath)) {
-                for (const auto& c : o->components()) {
-                    if (c->type() == type) target = c.get();
-                }
-            }
-        } else {
-            target = eng.findComponentOfType(type);
-        }
-        if (!target) {
-            log::error("No " + type->name + " in the scene for the button's operation " +
-                       binding.operation);
-            continue;
-        }
-        (*type->operation(opName))(*target, binding.arg);
-    }
+    const std::vector<OpBinding> bindings = onClick;
+    for (const OpBinding& binding : bindings) binding.invokeIn(engine(), "the button");
 }
 
 void ScrollView::readFields(FieldReader& fields) {

@@ -5,8 +5,8 @@
 
 #include "platform/data/assets.h"
 #include "platform/scene/component.h"
-#include "platform/scene/component_registry.h"
 #include "platform/scene/math.h"
+#include "platform/scene/op_binding.h"
 
 namespace platform {
 
@@ -47,20 +47,14 @@ class TextLabel : public Component {
     bool clickTarget = false;
 };
 
-struct ButtonBinding {
-    std::string operation;  // "Type.Operation"
-    OpArg arg;
-    std::string targetPath;  // empty: the first component of that type in the scene
-};
-
 class Button : public Component {
   public:
     void readFields(FieldReader& fields) override;
     // Runs the bound operations, in scene order.
     void click();
-    bool boundTo(std::string_view operation) const;
-    bool boundTo(std::string_view operation, const OpArg& arg) const;
-    std::vector<ButtonBinding> onClick;
+    // True when a binding calls `operation` ("Type.Operation"), with `arg` when one is given.
+    bool boundTo(std::string_view operation, const OpArg* arg = nullptr) const;
+    std::vector<OpBinding> onClick;
     bool interactable = true;
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
 };

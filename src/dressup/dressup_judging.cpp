@@ -5,7 +5,7 @@
 // player's parts come from [20, 30) and the opponent's from [10, 25).
 #include <string>
 
-#include "core/database.h"
+#include "core/economy.h"
 #include "core/sound_manager.h"
 #include "dressup/dressup_script.h"
 #include "platform/scene/engine.h"
@@ -181,7 +181,7 @@ void DressupScript::moveModelsForResult(bool playerWins) {
 void DressupScript::payResult(int amount, bool playerWins) {
     // The claim flies `cash`; after a loss that is the loss amount the popup shows.
     cash = amount;
-    Database::setCoins(Database::Coins() + amount);
+    core::creditCoins(amount, nullptr);
     rewardCredited_ = true;
     platform::SceneObject* popup = rewarPopup.get();
     if (!popup) return;

@@ -2,10 +2,12 @@
 // anything: judging, sequences and tweens run on behind an open popup. Each popup's child 0
 // is the panel that is scaled open and shut.
 #include <string>
+#include <string_view>
 
 #include "core/analytics_events.h"
 #include "core/coin_bar.h"
-#include "core/database.h"
+#include "core/economy.h"
+#include "core/game_constants.h"
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
 #include "dressup/dressup_script.h"
@@ -13,9 +15,6 @@
 #include "platform/sprites/item_fly.h"
 
 namespace {
-
-constexpr int kSplashScene = 0;
-constexpr int kLoadingScene = 2;
 
 // Shows or hides a popup and scales its panel; the event goes first, then the click.
 void popupStep(const char* event, const platform::Handle<platform::SceneObject>& popup, bool active,
@@ -30,9 +29,9 @@ void popupStep(const char* event, const platform::Handle<platform::SceneObject>&
     }
 }
 
-void leaveThroughLoading(const char* themeWord) {
-    GameManager::Instance().themeName = themeWord;
-    platform::Engine::current().loadSceneAsync(kLoadingScene);
+void leaveThroughLoading(std::string_view themeWord) {
+    GameManager::Instance().themeName = std::string(themeWord);
+    platform::Engine::current().loadSceneAsync(core::scene::kLoading);
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ void DressupScript::Claim() {
 platform::Sequence DressupScript::claim_btn() {
     // Judging has paid already; the wedding challenge's reward is paid here, once.
     if (!rewardCredited_) {
-        Database::setCoins(Database::Coins() + cash);
+        core::creditCoins(cash, nullptr);
         rewardCredited_ = true;
     }
     co_await platform::wait(0.7);
@@ -60,14 +59,14 @@ platform::Sequence DressupScript::claim_btn() {
     core::refreshCoinBar(engine().find("MainCoinBar"));
     core::playSfx(&SoundManager::Claim_clip);
     co_await platform::wait(1);
-    leaveThroughLoading("home");
+    leaveThroughLoading(core::theme::kHome);
 }
 
 void DressupScript::Home_fun() {
     core::logBare("home_btn");
     core::playSfx(&SoundManager::select_clip);
     core::refreshCoinBar(CoinsBar);
-    leaveThroughLoading("home");
+    leaveThroughLoading(core::theme::kHome);
 }
 
 void DressupScript::PauseBtn() {
@@ -85,7 +84,7 @@ void DressupScript::ResumeBtn() {
 void DressupScript::ReplayBtn() {
     core::logGameplay("DressupScene", "Replay_btn");
     core::playSfx(&SoundManager::select_clip);
-    engine().loadSceneAsync(kSplashScene);
+    engine().loadSceneAsync(core::scene::kSplash);
 }
 
 void DressupScript::ExitBtn() {
@@ -94,7 +93,7 @@ void DressupScript::ExitBtn() {
 
 void DressupScript::ExitYes() {
     popupStep("Exityes_btn", exitPopup, false, 0, 0);
-    leaveThroughLoading("selection");
+    leaveThroughLoading(core::theme::kSelection);
 }
 
 void DressupScript::ExitNo() {

@@ -14,12 +14,12 @@
 #include "core/core_components.h"
 #include "dressup/dressup_components.h"
 #include "dressup/dressup_script.h"
+#include "platform/data/scene_loader.h"
 #include "platform/scene/engine.h"
+#include "platform/sprites/sprite_renderer.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
 #include "platform/system/reachability.h"
-#include "platform/data/scene_loader.h"
-#include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/widgets.h"
 
 namespace dressup_testing {

@@ -200,7 +200,8 @@ TEST_F(JudgingTest, TotalsStayInTheirRangesOverManySeeds) {
         SetUp();
         loadJudging();
         endCountdown(seed * 7919);
-        ASSERT_TRUE(runUntilRewardPopup());
+        // Long frames: only the totals matter here.
+        ASSERT_TRUE(runUntilRewardPopup(40, 0.1));
         const int player = numberOf("Canvas/Ch1_Sbar");
         const int opponent = numberOf("Canvas/Ch2_Sbar");
         EXPECT_GE(player, 60);

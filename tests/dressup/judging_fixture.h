@@ -207,9 +207,9 @@ class JudgingTest : public DressupTest {
     }
 
     // Runs frames until the reward popup opens (or `limit` seconds pass); true when it opened.
-    bool runUntilRewardPopup(double limit = 40) {
+    bool runUntilRewardPopup(double limit = 40, double frame = kFrame) {
         const double until = engine_->time() + limit;
-        while (!script_->rewarPopup->ownActive() && engine_->time() < until) engine_->step(kFrame);
+        while (!script_->rewarPopup->ownActive() && engine_->time() < until) engine_->step(frame);
         return script_->rewarPopup->ownActive();
     }
     void run(double seconds) {

@@ -8,6 +8,7 @@
 #include "app/game_components.h"
 #include "core/game_constants.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/mixer.h"
 #include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
 #include "platform/services/adnet/ad_settings.h"
@@ -72,17 +73,28 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
 
     const fs::path assets = chooseAssetsDir(options);
     session->engine_ =
-        std::make_unique<platform::Engine>(platform::EngineConfig{assets, options.seed});
+        std::make_unique<platform::Engine>(platform::EngineConfig{assets, options.seed, options.developer});
     session->engine_->addFrameStartHook([](double now) { platform::adnet::pumpMainThread(now); });
     registerGameComponents();
 
+    if (options.recordAudio) {
+        // The recording follows game time: each frame mixes the time it advanced.
+        auto recorder = std::make_unique<platform::RecordingAudioDevice>(*options.recordAudio);
+        platform::RecordingAudioDevice* device = recorder.get();
+        platform::setAudioDevice(std::move(recorder));
+        platform::Engine* engine = session->engine_.get();
+        engine->addFrameStartHook(
+            [device, engine](double) { device->advance(engine->deltaTime()); });
+    }
     if (!options.headless) {
         std::string why;
         if (!session->ensureDisplay(&why)) {
             *error = "cannot open the window: " + why;
             return nullptr;
         }
-        if (auto device = platform::makeSdlAudioDevice(&why)) {
+        if (options.recordAudio) {
+            // the recording takes the place of the sound card
+        } else if (auto device = platform::makeSdlAudioDevice(&why)) {
             platform::setAudioDevice(std::move(device));
         } else {
             platform::log::info("Playing without sound: " + why);

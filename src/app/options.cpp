@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 ParseOutcome parseOptions(int argc, char** argv, Options& options) {
     CLI::App cli{"Shaadi Stylist: dress and make up a bride for her wedding."};
     cli.set_version_flag("--version", std::string("shaadi ") + SHAADI_VERSION);
-    std::string window, script, dataDir, assets, ads, screenshot;
+    std::string window, script, dataDir, assets, ads, screenshot, recordAudio;
     cli.add_flag("--headless", options.headless,
                  "run without a window, in fixed time steps, as fast as possible");
     cli.add_option("--script", script,
@@ -30,6 +30,10 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--run-seconds", options.runSeconds,
                    "headless without a script: stop after this much game time")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--dev", options.developer,
+                 "show developer tools: the ad test button on the main menu (F12 opens it anyway)");
+    cli.add_option("--record-audio", recordAudio,
+                   "mix the game's sound in game time into this WAV file instead of playing it");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -61,6 +65,7 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
     if (!assets.empty()) options.assetsDir = assets;
     if (!ads.empty()) options.adsSettings = ads;
     if (!screenshot.empty()) options.screenshot = screenshot;
+    if (!recordAudio.empty()) options.recordAudio = recordAudio;
     return ParseOutcome::Run;
 }
 

@@ -19,8 +19,12 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool trace = false;
+    // Developer tools on screen (the main menu's ad test button).
+    bool developer = false;
     // Headless without a script: stop after this much game time (runs until a signal otherwise).
     std::optional<double> runSeconds;
+    // Mix the game's sound in game time into this WAV file instead of playing it.
+    std::optional<std::filesystem::path> recordAudio;
 };
 
 enum class ParseOutcome { Run, Exit0, Exit2 };

@@ -1,6 +1,6 @@
 #pragma once
-// Opens and closes the main menu's ad test panel: on F12, or from a small hidden button in the
-// menu's corner (and the panel's own close button).
+// Opens and closes the main menu's developer ad test panel: on F12, from the "Ad test" button
+// that only developer mode (`--dev`) shows, and from the panel's own close button.
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/handle.h"

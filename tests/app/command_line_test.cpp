@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstring>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -96,4 +98,32 @@ TEST(CommandLineTest, HeadlessRunWritesItsLogAndTheLastFrame) {
     EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
     ASSERT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+// What a player hears when a category opens: every visible slot asks for the select sound in
+// the same frame, over the chime and the music. The recorded mix must not clip anywhere.
+TEST(CommandLineTest, TheRecordedSoundOfOpeningACategoryNeverClips) {
+    const fs::path data = tempDir("sound");
+    const fs::path script = data / "category.play";
+    const fs::path wav = data / "category.wav";
+    std::ofstream(script) << "wait-scene 1 30\nwait 1\nad close\npress MainMenu.PlayFun\n"
+                             "wait-scene 3 30\nad close\npress MainSelection.WeddingFun\n"
+                             "wait-scene 5 30\nad close\nwait 2\n"
+                             "press DressupScript.DressPanel_Creation 1\nwait 1\n"
+                             "press DressupScript.DressPanel_Creation 4\nwait 1\n";
+    ProgramRun run = runShaadi("--headless --script " + script.string() + " --data-dir " +
+                               data.string() + " --record-audio " + wav.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 44u + 44100 * 4);
+    int clipped = 0, loud = 0;
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+        int16_t s;
+        std::memcpy(&s, bytes.data() + i, 2);
+        clipped += std::abs(s) >= 32767;
+        loud += std::abs(s) > 8000;
+    }
+    EXPECT_EQ(clipped, 0);
+    EXPECT_GT(loud, 100);  // the recording holds the game's sound, not silence
 }

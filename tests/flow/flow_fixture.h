@@ -48,10 +48,10 @@ class FlowTest : public ::testing::Test {
     }
 
     // A fresh engine (and so a fresh scene and random generator) for the next case of a table.
-    void restartEngine() {
+    void restartEngine(bool developer = false) {
         engine_.reset();
         engine_ = std::make_unique<platform::Engine>(
-            platform::EngineConfig{std::string(SHAADI_ASSETS), 11});
+            platform::EngineConfig{std::string(SHAADI_ASSETS), 11, developer});
         engine_->addFrameStartHook([](double now) { platform::adnet::pumpMainThread(now); });
     }
     platform::Engine& engine() { return *engine_; }

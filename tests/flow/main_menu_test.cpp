@@ -118,18 +118,30 @@ TEST_F(MainMenuTest, LinkButtonsReportAndOpenTheirConfiguredPage) {
     EXPECT_EQ(engine().activeSceneIndex(), 1);
 }
 
-TEST_F(MainMenuTest, AdTestPanelOpensOnF12AndTheCornerButtonAndClosesFromItself) {
+// The ad test panel is a developer tool: F12 opens it; a button for it shows only with --dev,
+// and no hidden spot of the menu opens it (the top-left corner is where players look for back).
+TEST_F(MainMenuTest, AdTestPanelOpensOnF12OrTheDeveloperButtonOnly) {
     openMenu();
     platform::SceneObject* panel = engine().findPath("Canvas/AdTestPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->ownActive());
+    EXPECT_FALSE(engine().findPath("Canvas/DevAdTest")->ownActive());
+    for (platform::Vec2 corner : {platform::Vec2{20, 1900}, platform::Vec2{60, 1860}}) {
+        engine().input().queue({platform::PointerEvent::Kind::Click, corner});
+        engine().step(kFrame);
+        EXPECT_FALSE(panel->ownActive());
+    }
     engine().input().queueKey("F12");
     engine().step(kFrame);
     EXPECT_TRUE(panel->ownActive());
     press("Canvas/AdTestPanel/Close");
     EXPECT_FALSE(panel->ownActive());
-    press("Canvas/AdTestCorner");
-    EXPECT_TRUE(panel->ownActive());
+
+    restartEngine(/*developer=*/true);
+    openMenu();
+    ASSERT_TRUE(engine().findPath("Canvas/DevAdTest")->ownActive());
+    press("Canvas/DevAdTest");
+    EXPECT_TRUE(engine().findPath("Canvas/AdTestPanel")->ownActive());
 }
 
 TEST_F(MainMenuTest, MenuEventsGoStraightToAnalyticsAndOnlyPlayMakesASound) {

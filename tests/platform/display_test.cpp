@@ -114,9 +114,12 @@ class DisplayTest : public ::testing::Test {
 
     // Loads the fixture scene from `assets` and draws it after `seconds` of game time.
     void start(const fs::path& assets = kFixture, int width = 540, int height = 960) {
+        startWith(readText(kFixture / "scene.json"), assets, width, height);
+    }
+    void startWith(const std::string& sceneText, const fs::path& assets = kFixture, int width = 540,
+                   int height = 960) {
         engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = assets});
-        auto roots = engine_->sceneLoader().buildFromText(readText(kFixture / "scene.json"),
-                                                          "render fixture");
+        auto roots = engine_->sceneLoader().buildFromText(sceneText, "render fixture");
         ASSERT_TRUE(roots);
         for (auto& root : *roots) engine_->adoptRoot(std::move(root));
         std::string error;
@@ -175,6 +178,33 @@ TEST_F(DisplayTest, DrawsTheFixtureScene) {
     EXPECT_EQ(picture.share(topLeft, hex(0x8030A0)), 0);
     // The burst is under way: magenta specks near the emitter.
     EXPECT_GT(picture.share(hex(0xFF00FF), 40), 0.0005);
+}
+
+// A burst belongs to its layer: a popup drawn after it covers it, whether the burst plays in
+// the world or on the canvas beneath the popup.
+TEST_F(DisplayTest, APopupCoversTheBurstsBehindIt) {
+    startWith(R"({"name": "bursts", "objects": [
+      {"name": "WorldBurst", "position": [0, -2],
+       "components": [{"type": "ParticleSystem", "count": 60, "lifetime": 2, "speed": 0.8,
+                       "size": 0.2, "color": "#FF00FF", "playOnAwake": true}]},
+      {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "CanvasBurst", "position": [0, 500], "rect": {"size": [10, 10]},
+         "components": [{"type": "ParticleSystem", "count": 60, "lifetime": 2, "speed": 0.8,
+                         "size": 0.2, "color": "#00FF00", "playOnAwake": true}]},
+        {"name": "Popup", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+         "components": [{"type": "Image", "color": "#203040"}]}]}]})");
+    engine_->step(0.3);
+    const Picture covered = shoot("covered.png");
+    EXPECT_GT(covered.share(hex(0x203040)), 0.99);
+    EXPECT_EQ(covered.share(hex(0xFF00FF), 60), 0);
+    EXPECT_EQ(covered.share(hex(0x00FF00), 60), 0);
+
+    // With the popup closed both bursts show.
+    engine_->findPath("UI/Popup")->setActive(false);
+    engine_->step(0.05);
+    const Picture open = shoot("open.png");
+    EXPECT_GT(open.share(hex(0xFF00FF), 60), 0.0005);
+    EXPECT_GT(open.share(hex(0x00FF00), 60), 0.0005);
 }
 
 TEST_F(DisplayTest, WorldSpritesSitUnderTheCamera) {

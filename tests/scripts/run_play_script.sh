@@ -4,7 +4,7 @@
 #   # assets: DIR           another assets folder, relative to the repository
 #   # expect-exit: N        the exit status the run must end with (default 0)
 #   # expect-output: TEXT   text the program's output must contain
-#   # seed: N               the game's random seed (--seed N), for runs that must repeat
+#   # options: ARGS         more command-line options for the program (e.g. --dev)
 #   # restart               (between two halves) split the script: the second half runs in a
 #                           second process on the same data folder, as a restart of the game
 set -uo pipefail
@@ -17,13 +17,13 @@ trap 'rm -rf "$data"' EXIT
 assets="$repo/assets"
 expect_exit=0
 expect_output=""
-seed=()
+options=()
 while IFS= read -r line; do
   case "$line" in
     "# assets: "*) assets="$repo/${line#\# assets: }" ;;
     "# expect-exit: "*) expect_exit=${line#\# expect-exit: } ;;
     "# expect-output: "*) expect_output=${line#\# expect-output: } ;;
-    "# seed: "*) seed=(--seed "${line#\# seed: }") ;;
+    "# options: "*) read -r -a options <<< "${line#\# options: }" ;;
   esac
 done < "$script"
 
@@ -47,7 +47,8 @@ status=0
 output=""
 for p in "${parts[@]}"; do
   out=$(cd "$repo" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        "$shaadi" --headless --assets "$assets" --data-dir "$data" "${seed[@]}" --script "$p" 2>&1)
+        "$shaadi" --headless --assets "$assets" --data-dir "$data" ${options[@]+"${options[@]}"} \
+        --script "$p" 2>&1)
   status=$?
   output+="$out"$'\n'
   [ "$status" -ne 0 ] && break

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 
 namespace platform {
 namespace {
@@ -82,6 +82,14 @@ void AudioSource::playOneShot(const AudioClip* clip, float volumeScale) {
     if (!clip) return;
     lastOneShot_ = clip;
     ++oneShots_;
+    if (engine().frameCount() != oneShotFrame_) {
+        oneShotFrame_ = engine().frameCount();
+        oneShotsThisFrame_.clear();
+    }
+    if (std::find(oneShotsThisFrame_.begin(), oneShotsThisFrame_.end(), clip) !=
+        oneShotsThisFrame_.end())
+        return;
+    oneShotsThisFrame_.push_back(clip);
     audioDevice().playOneShot(id_, *clip, volume_ * volumeScale);
 }
 

@@ -4,6 +4,7 @@
 // without a sound card shows the same state as a real one.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/data/assets.h"
 #include "platform/scene/component.h"
@@ -53,7 +54,9 @@ class AudioSource : public Component {
     void play();
     void stop();
     bool isPlaying() const;
-    // Plays a clip once over whatever plays; the source's clip is not changed.
+    // Plays a clip once over whatever plays; the source's clip is not changed. The same clip
+    // started again on this source in the same frame is heard once (a panel of slots each
+    // asking for the select sound must not stack into a distorted blast); it still counts.
     void playOneShot(const AudioClip* clip, float volumeScale = 1);
     // The clip of the last one-shot and how many one-shots were started (tests read these).
     const AudioClip* lastOneShot() const { return lastOneShot_; }
@@ -70,6 +73,8 @@ class AudioSource : public Component {
     double startedAt_ = 0;
     const AudioClip* lastOneShot_ = nullptr;
     int oneShots_ = 0;
+    uint64_t oneShotFrame_ = 0;
+    std::vector<const AudioClip*> oneShotsThisFrame_;
 };
 
 }  // namespace platform

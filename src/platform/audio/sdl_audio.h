@@ -1,6 +1,7 @@
 #pragma once
-// The real audio device: WAV clips mixed by SDL2_mixer, one voice per audio source (a looping
-// source is a background track), one-shots on free channels, and the global pause.
+// The real audio device: WAV clips mixed by our own limiting mixer (mixer.h) and played through
+// SDL's audio device, one voice per audio source (a looping source is a background track),
+// one-shots over them, and the global pause.
 #include <memory>
 #include <string>
 

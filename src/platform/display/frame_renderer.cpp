@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/services/adnet/ad_overlay.h"
-#include "platform/scene/engine.h"
 #include "platform/display/particle_painter.h"
 #include "platform/display/shapes.h"
+#include "platform/scene/engine.h"
+#include "platform/services/adnet/ad_overlay.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/layout.h"
 
@@ -19,25 +19,20 @@ struct WorldSprite {
     size_t order;  // hierarchy order, to keep the sort stable
 };
 
-struct Emitter {
-    const ParticleSystem* system;
-    bool onCanvas;
-};
-
-// World sprites in hierarchy order (canvases hold no world sprites) and every visible burst.
-void collect(SceneObject& object, bool underCanvas, std::vector<WorldSprite>& sprites,
-             std::vector<Emitter>& emitters) {
-    if (!object.hierarchyActive()) return;
-    const bool onCanvas = underCanvas || object.getComponent<Canvas>() != nullptr;
+// World sprites and world bursts in hierarchy order; canvases are drawn by the canvas pass,
+// bursts under a canvas included, so that a popup opened later covers them.
+void collect(SceneObject& object, std::vector<WorldSprite>& sprites,
+             std::vector<const ParticleSystem*>& bursts) {
+    if (!object.hierarchyActive() || object.getComponent<Canvas>()) return;
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
-        if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()); sr && !onCanvas) {
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
             if (sr->sprite) sprites.push_back({sr, sprites.size()});
         } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
-            if (ps->isPlaying()) emitters.push_back({ps, onCanvas});
+            if (ps->isPlaying()) bursts.push_back(ps);
         }
     }
-    for (const auto& child : object.children()) collect(*child, onCanvas, sprites, emitters);
+    for (const auto& child : object.children()) collect(*child, sprites, bursts);
 }
 
 }  // namespace
@@ -62,15 +57,14 @@ void FrameRenderer::draw(Engine& engine, int outputWidth, int outputHeight) {
 
     drawWorld(engine);
     drawUi(engine);
-    drawParticles(engine);
     drawOverlay();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void FrameRenderer::drawWorld(Engine& engine) {
     std::vector<WorldSprite> sprites;
-    std::vector<Emitter> unused;
-    for (SceneObject* root : engine.roots()) collect(*root, false, sprites, unused);
+    std::vector<const ParticleSystem*> bursts;
+    for (SceneObject* root : engine.roots()) collect(*root, sprites, bursts);
     std::stable_sort(sprites.begin(), sprites.end(), [](const auto& a, const auto& b) {
         return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
@@ -96,46 +90,39 @@ void FrameRenderer::drawWorld(Engine& engine) {
         if (h < 0) flip |= SDL_FLIP_VERTICAL;
         copy(texture, pixels, {0, 0, 1, 1}, sr.color, static_cast<SDL_RendererFlip>(flip));
     }
+    // World bursts above the world's sprites, below every canvas.
+    for (const ParticleSystem* ps : bursts) drawBurst(*ps, false);
 }
-
-void FrameRenderer::drawParticles(Engine& engine) {
-    std::vector<WorldSprite> unused;
-    std::vector<Emitter> emitters;
-    for (SceneObject* root : engine.roots()) collect(*root, false, unused, emitters);
-    setClip(nullptr);
-    for (const Emitter& e : emitters) {
-        const ParticleSystem& ps = *e.system;
-        SceneObject& object = *ps.sceneObject();
-        Vec2 origin;
-        float unitPixels;
-        if (e.onCanvas) {
-            // A canvas burst measures in hundreds of canvas units, from the widget's pivot.
-            const Rect r = canvasRectOf(object);
-            const auto* rt = object.getComponent<CanvasRect>();
-            const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
-            origin = viewport_.pixelFromCanvas({r.x + r.w * pivot.x, r.y + r.h * pivot.y});
-            unitPixels = 100 * viewport_.pixelsPerCanvasUnit();
-        } else {
-            const Vec3 p = object.worldPosition();
-            origin = viewport_.pixelFromWorld({p.x, p.y});
-            unitPixels = viewport_.pixelsPerWorldUnit();
-        }
-        const BurstShape shape{ps.burstSeed(), ps.count, ps.burstSeconds, ps.speed, ps.size, ps.loop};
-        const int baseSize = std::max(1, static_cast<int>(std::lround(ps.size * unitPixels)));
-        // One rasterisation at the burst's full size, scaled down as particles shrink.
-        SDL_Texture* texture =
-            ps.sprite ? sprites_.texture(*ps.sprite, baseSize, baseSize) : nullptr;
-        if (ps.sprite && !texture) continue;
-        for (const Particle& p : burstParticles(shape, ps.elapsed())) {
-            const Vec2 at{origin.x + p.offset.x * unitPixels, origin.y - p.offset.y * unitPixels};
-            const float side = p.size * unitPixels;
-            Color c = ps.color;
-            c.a *= p.alpha;
-            if (texture)
-                copy(texture, {at.x - side / 2, at.y - side / 2, side, side}, {0, 0, 1, 1}, c);
-            else
-                fillDisc(renderer_, at, side / 2, c);
-        }
+void FrameRenderer::drawBurst(const ParticleSystem& ps, bool onCanvas) {
+    SceneObject& object = *ps.sceneObject();
+    Vec2 origin;
+    float unitPixels;
+    if (onCanvas) {
+        // A canvas burst measures in hundreds of canvas units, from the widget's pivot.
+        const Rect r = canvasRectOf(object);
+        const auto* rt = object.getComponent<CanvasRect>();
+        const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+        origin = viewport_.pixelFromCanvas({r.x + r.w * pivot.x, r.y + r.h * pivot.y});
+        unitPixels = 100 * viewport_.pixelsPerCanvasUnit();
+    } else {
+        const Vec3 p = object.worldPosition();
+        origin = viewport_.pixelFromWorld({p.x, p.y});
+        unitPixels = viewport_.pixelsPerWorldUnit();
+    }
+    const BurstShape shape{ps.burstSeed(), ps.count, ps.burstSeconds, ps.speed, ps.size, ps.loop};
+    const int baseSize = std::max(1, static_cast<int>(std::lround(ps.size * unitPixels)));
+    // One rasterisation at the burst's full size, scaled down as particles shrink.
+    SDL_Texture* texture = ps.sprite ? sprites_.texture(*ps.sprite, baseSize, baseSize) : nullptr;
+    if (ps.sprite && !texture) return;
+    for (const Particle& p : burstParticles(shape, ps.elapsed())) {
+        const Vec2 at{origin.x + p.offset.x * unitPixels, origin.y - p.offset.y * unitPixels};
+        const float side = p.size * unitPixels;
+        Color c = ps.color;
+        c.a *= p.alpha;
+        if (texture)
+            copy(texture, {at.x - side / 2, at.y - side / 2, side, side}, {0, 0, 1, 1}, c);
+        else
+            fillDisc(renderer_, at, side / 2, c);
     }
 }
 
@@ -152,7 +139,7 @@ void FrameRenderer::drawOverlay() {
         }
         const TextAlignment align = e.align == adnet::TextAlign::Left     ? TextAlignment::Left
                                     : e.align == adnet::TextAlign::Center ? TextAlignment::Center
-                                                                        : TextAlignment::Right;
+                                                                          : TextAlignment::Right;
         const int size = static_cast<int>(std::lround(e.fontSize * s));
         if (const RenderedText* text =
                 texts_.render(e.text, size, toSdlColor(e.color), false, 0, align))

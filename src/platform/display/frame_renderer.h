@@ -1,7 +1,7 @@
 #pragma once
 // Draws one frame of the engine's state with an SDL renderer: the world's sprite renderers
-// under the orthographic camera, then every canvas's widgets, then the particle bursts, then
-// the ad overlay, all inside the letterboxed 9:16 picture.
+// under the orthographic camera and the world's particle bursts, then every canvas's widgets
+// and bursts in hierarchy order, then the ad overlay, all inside the letterboxed 9:16 picture.
 #include <SDL.h>
 
 #include "platform/scene/math.h"
@@ -14,6 +14,7 @@ class Engine;
 class Button;
 class UiImage;
 class TextLabel;
+class ParticleSystem;
 struct UiVisit;
 }  // namespace platform
 
@@ -38,7 +39,7 @@ class FrameRenderer {
     void drawUi(Engine& engine);
     void drawImage(const UiVisit& visit, const UiImage& image, const Button* pressed);
     void drawText(const UiVisit& visit, const TextLabel& label);
-    void drawParticles(Engine& engine);
+    void drawBurst(const ParticleSystem& system, bool onCanvas);
     void drawOverlay();
     // Copies the `uv` part of the texture into `pixels`, tinted.
     void copy(SDL_Texture* texture, const Rect& pixels, const Rect& uv, Color tint,

@@ -2,9 +2,10 @@
 // the pressed tint of the button under the pointer, each clipped by its scroll view.
 #include <cmath>
 
-#include "platform/scene/engine.h"
 #include "platform/display/frame_renderer.h"
 #include "platform/display/shapes.h"
+#include "platform/scene/engine.h"
+#include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 
@@ -54,6 +55,11 @@ void FrameRenderer::drawUi(Engine& engine) {
                 drawImage(visit, *image, pressed);
             else if (auto* label = dynamic_cast<const TextLabel*>(c.get()))
                 drawText(visit, *label);
+            else if (auto* burst = dynamic_cast<const ParticleSystem*>(c.get());
+                     burst && burst->isPlaying()) {
+                setClip(visit.clip);
+                drawBurst(*burst, true);
+            }
         }
     });
 }

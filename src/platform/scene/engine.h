@@ -26,6 +26,8 @@ struct ComponentType;
 struct EngineConfig {
     std::filesystem::path assetsDir = "assets";
     uint64_t seed = 0;
+    // Developer tools (such as the menu's ad test button) are shown; players never see them.
+    bool developer = false;
 };
 
 class Engine {
@@ -90,6 +92,7 @@ class Engine {
     EventSystem& input() { return input_; }
     Random& random() { return random_; }
     Assets& assets() { return assets_; }
+    bool developerMode() const { return config_.developer; }
 
     // Lifecycle plumbing used by SceneObject and Component.
     void onActiveChanged(SceneObject& object);

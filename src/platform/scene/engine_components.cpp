@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/scene/component_registry.h"
+#include "platform/scene/developer_only.h"
 #include "platform/sprites/animation.h"
 #include "platform/sprites/item_fly.h"
 #include "platform/sprites/sprite_renderer.h"
@@ -22,6 +23,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<ParticleSystem>("ParticleSystem")
         .op("Play", &ParticleSystem::play)
         .op("Stop", &ParticleSystem::stop);
+    registry.add<DeveloperOnly>("DeveloperOnly");
     registry.add<Animator>("Animator");
     registry.add<LegacyAnimation>("Animation");
     registry.add<ItemFlyEffect>("ItemFlyEffect");

@@ -15,8 +15,7 @@ bool takesClicks(const SceneObject& object) {
     if (auto* image = object.getComponent<UiImage>();
         image && image->enabled() && image->clickTarget)
         return true;
-    if (auto* text = object.getComponent<TextLabel>();
-        text && text->enabled() && text->clickTarget)
+    if (auto* text = object.getComponent<TextLabel>(); text && text->enabled() && text->clickTarget)
         return true;
     return false;
 }
@@ -86,7 +85,8 @@ void EventSystem::handle(const PointerEvent& e) {
             lastAt_ = e.position;
             dragging_ = false;
             dragScroll_ = Handle<ScrollView>(scrollViewAbove(hit.widget));
-            if (ScrollView* s = dragScroll_.get()) s->velocity = {};
+            // A finger on a flinging list stops it.
+            if (ScrollView* s = dragScroll_.get()) s->stopFling();
             break;
         }
         case PointerEvent::Kind::Move: {
@@ -95,14 +95,14 @@ void EventSystem::handle(const PointerEvent& e) {
             if (!dragging_ && std::hypot(d.x, d.y) > kDragThreshold) {
                 dragging_ = true;
                 pressed_.reset();
-            }
-            if (dragging_) {
+                // From here the content sits under the finger, as if it had moved from the down.
                 if (ScrollView* s = dragScroll_.get()) {
-                    const Vec2 step = e.position - lastAt_;
-                    s->scrollBy(step);
-                    const float dt = static_cast<float>(std::max(engine_.deltaTime(), 1e-3));
-                    s->velocity = step * (1.0f / dt);
+                    s->beginDrag(engine_.time());
+                    s->dragBy(d, engine_.time());
                 }
+            } else if (dragging_) {
+                if (ScrollView* s = dragScroll_.get())
+                    s->dragBy(e.position - lastAt_, engine_.time());
             }
             lastAt_ = e.position;
             break;
@@ -112,7 +112,8 @@ void EventSystem::handle(const PointerEvent& e) {
             if (!dragging_) {
                 Button* b = pressed_.get();
                 if (b && hitTest(e.position).button == b) press(*b);
-                if (ScrollView* s = dragScroll_.get()) s->velocity = {};
+            } else if (ScrollView* s = dragScroll_.get()) {
+                s->endDrag(engine_.time());
             }
             pressed_.reset();
             downAt_.reset();
@@ -122,7 +123,10 @@ void EventSystem::handle(const PointerEvent& e) {
         }
         case PointerEvent::Kind::Wheel: {
             if (ScrollView* s = scrollViewAbove(hitTest(e.position).widget)) {
-                s->scrollBy({-e.wheel.x * 80, -e.wheel.y * 80});
+                // A strip that scrolls sideways only takes the vertical wheel as well.
+                Vec2 step{-e.wheel.x * 80, -e.wheel.y * 80};
+                if (s->horizontal && !s->vertical && step.x == 0) step = {step.y, 0};
+                s->scrollBy(step);
             }
             break;
         }

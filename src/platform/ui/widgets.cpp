@@ -142,11 +142,12 @@ void ScrollView::setNormalized(int axis, float value) {
     c->setLocalPosition(p);
 }
 
+// Read within [0, 1], also while a bounce carries the content past an end.
 float ScrollView::horizontalNormalizedPosition() const {
-    return normalized(0);
+    return std::clamp(normalized(0), 0.0f, 1.0f);
 }
 float ScrollView::verticalNormalizedPosition() const {
-    return normalized(1);
+    return std::clamp(normalized(1), 0.0f, 1.0f);
 }
 void ScrollView::setHorizontalNormalizedPosition(float v) {
     setNormalized(0, v);
@@ -155,7 +156,7 @@ void ScrollView::setVerticalNormalizedPosition(float v) {
     setNormalized(1, v);
 }
 
-void ScrollView::scrollBy(Vec2 delta) {
+void ScrollView::shift(Vec2 delta) {
     SceneObject* c = content.get();
     if (!c) return;
     const Vec2 scale = uiScaleOf(c->parent());
@@ -163,11 +164,27 @@ void ScrollView::scrollBy(Vec2 delta) {
     if (horizontal && scale.x != 0) p.x += delta.x / scale.x;
     if (vertical && scale.y != 0) p.y += delta.y / scale.y;
     c->setLocalPosition(p);
+}
+
+Vec2 ScrollView::scrollWithin(Vec2 delta) {
+    SceneObject* c = content.get();
+    if (!c) return {};
+    const Rect before = canvasRectOf(*c);
+    shift(delta);
     // Keep the content within its bounds, as a player's drag would feel.
-    if (horizontal)
-        setHorizontalNormalizedPosition(std::clamp(horizontalNormalizedPosition(), 0.0f, 1.0f));
-    if (vertical)
-        setVerticalNormalizedPosition(std::clamp(verticalNormalizedPosition(), 0.0f, 1.0f));
+    if (horizontal) setHorizontalNormalizedPosition(std::clamp(normalized(0), 0.0f, 1.0f));
+    if (vertical) setVerticalNormalizedPosition(std::clamp(normalized(1), 0.0f, 1.0f));
+    const Rect after = canvasRectOf(*c);
+    // Rounding leaves hundredths of a unit where the bounds refused nothing.
+    auto refusedPart = [](float wanted, float moved) {
+        return std::abs(wanted - moved) < 0.01f ? 0.0f : wanted - moved;
+    };
+    return {horizontal ? refusedPart(delta.x, after.x - before.x) : 0,
+            vertical ? refusedPart(delta.y, after.y - before.y) : 0};
+}
+
+void ScrollView::scrollBy(Vec2 delta) {
+    scrollWithin(delta);
 }
 
 void ScrollView::reveal(SceneObject& widget) {
@@ -181,14 +198,103 @@ void ScrollView::reveal(SceneObject& widget) {
     if (delta.x != 0 || delta.y != 0) scrollBy(delta);
 }
 
+namespace {
+// How long the release looks back to measure the fling, and its limits.
+constexpr double kFlingWindow = 0.1;
+constexpr float kMaxFling = 6000;  // canvas units per second
+constexpr float kStopSpeed = 5;
+// The fling loses 86% of its speed each second: e^(-2 t).
+constexpr float kFlingDecayPerSecond = 0.135f;
+// The end bounce is a critically damped spring: out by a few dozen units and back in ~0.3 s.
+constexpr float kSpring = 220;
+constexpr float kMaxBounceSpeed = 2400;
+}  // namespace
+
+void ScrollView::beginDrag(double time) {
+    dragging_ = true;
+    travelled_ = {};
+    samples_.clear();
+    samples_.push_back({time, travelled_});
+    velocity_ = {};
+    // A finger that catches a bouncing list holds it where it is, back within bounds.
+    if (bounce_.x != 0 || bounce_.y != 0) {
+        shift(bounce_ * -1.0f);
+        bounce_ = bounceVelocity_ = {};
+    }
+}
+
+void ScrollView::dragBy(Vec2 delta, double time) {
+    if (!dragging_) beginDrag(time);
+    scrollWithin(delta);
+    travelled_ = travelled_ + delta;
+    samples_.push_back({time, travelled_});
+    // Only the recent past matters for the fling.
+    while (samples_.size() > 2 && samples_[1].time < time - kFlingWindow)
+        samples_.erase(samples_.begin());
+}
+
+void ScrollView::endDrag(double time) {
+    if (!dragging_) return;
+    dragging_ = false;
+    velocity_ = {};
+    // The samples within the window before the release; a finger that rested there flings not.
+    const DragSample* first = nullptr;
+    for (const DragSample& s : samples_) {
+        if (s.time >= time - kFlingWindow - 1e-9) {
+            first = &s;
+            break;
+        }
+    }
+    const DragSample& last = samples_.back();
+    if (first && first != &last && last.time > first->time) {
+        velocity_ = (last.travelled - first->travelled) *
+                    static_cast<float>(1.0 / std::max(time - first->time, 1e-3));
+        velocity_.x = std::clamp(velocity_.x, -kMaxFling, kMaxFling);
+        velocity_.y = std::clamp(velocity_.y, -kMaxFling, kMaxFling);
+        if (!horizontal) velocity_.x = 0;
+        if (!vertical) velocity_.y = 0;
+    }
+    samples_.clear();
+}
+
+void ScrollView::stopFling() {
+    velocity_ = {};
+}
+
 void ScrollView::update() {
-    if (velocity.x == 0 && velocity.y == 0) return;
     const float dt = static_cast<float>(engine().deltaTime());
-    scrollBy(velocity * dt);
-    // Flicks slow down smoothly and stop when barely moving.
-    const float decay = std::pow(0.135f, dt);
-    velocity = velocity * decay;
-    if (std::abs(velocity.x) < 5 && std::abs(velocity.y) < 5) velocity = {};
+    if (dt <= 0 || dragging_) return;
+    if (velocity_.x != 0 || velocity_.y != 0) {
+        const Vec2 refused = scrollWithin(velocity_ * dt);
+        // Hitting an end turns what is left of the speed into a short bounce past it.
+        for (int axis = 0; axis < 2; ++axis) {
+            float& v = axis == 0 ? velocity_.x : velocity_.y;
+            const float r = axis == 0 ? refused.x : refused.y;
+            if (r == 0) continue;
+            (axis == 0 ? bounceVelocity_.x : bounceVelocity_.y) =
+                std::clamp(v, -kMaxBounceSpeed, kMaxBounceSpeed);
+            v = 0;
+        }
+        velocity_ = velocity_ * std::pow(kFlingDecayPerSecond, dt);
+        if (std::abs(velocity_.x) < kStopSpeed && std::abs(velocity_.y) < kStopSpeed)
+            velocity_ = {};
+    }
+    if (bounce_.x != 0 || bounce_.y != 0 || bounceVelocity_.x != 0 || bounceVelocity_.y != 0) {
+        // Semi-implicit steps of the spring x'' = -k x - 2 sqrt(k) x'.
+        const float damping = 2 * std::sqrt(kSpring);
+        const Vec2 before = bounce_;
+        for (float left = dt; left > 0; left -= 1.0f / 240) {
+            const float h = std::min(left, 1.0f / 240);
+            bounceVelocity_ =
+                bounceVelocity_ + (bounce_ * -kSpring - bounceVelocity_ * damping) * h;
+            bounce_ = bounce_ + bounceVelocity_ * h;
+        }
+        if (std::abs(bounce_.x) < 0.5f && std::abs(bounce_.y) < 0.5f &&
+            std::abs(bounceVelocity_.x) < kStopSpeed && std::abs(bounceVelocity_.y) < kStopSpeed) {
+            bounce_ = bounceVelocity_ = {};
+        }
+        shift(bounce_ - before);
+    }
 }
 
 }  // namespace platform

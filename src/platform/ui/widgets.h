@@ -67,21 +67,46 @@ class ScrollView : public Component {
     float verticalNormalizedPosition() const;
     void setHorizontalNormalizedPosition(float value);
     void setVerticalNormalizedPosition(float value);
-    // Moves the content by a canvas-space drag, within its bounds.
+    // Moves the content by a canvas-space distance, within its bounds.
     void scrollBy(Vec2 delta);
     // Scrolls so that the widget is inside the viewport.
     void reveal(SceneObject& widget);
+
+    // A finger drag: the content follows the finger 1:1 while it is down; on release it flings
+    // on with the speed of the last ~100 ms of the drag (none when the finger rested), slows
+    // down smoothly and stops at an end with a short elastic bounce. `time` is game time.
+    void beginDrag(double time);
+    void dragBy(Vec2 delta, double time);
+    void endDrag(double time);
+    bool dragging() const { return dragging_; }
+    // The fling speed in canvas units per second (zero while dragging or at rest).
+    Vec2 velocity() const { return velocity_; }
+    void stopFling();
 
     Handle<SceneObject> content;
     bool horizontal = true;
     bool vertical = true;
     bool clipContent = true;
-    Vec2 velocity{};  // flick speed in canvas units per second, decays each frame
     void update() override;
 
   private:
+    struct DragSample {
+        double time;
+        Vec2 travelled;  // canvas distance since the drag began
+    };
     void setNormalized(int axis, float value);
     float normalized(int axis) const;
+    // Moves the content without clamping (the bounce runs past an end).
+    void shift(Vec2 delta);
+    // Scrolls within bounds and returns the part of the delta the bounds refused.
+    Vec2 scrollWithin(Vec2 delta);
+
+    bool dragging_ = false;
+    Vec2 travelled_{};
+    std::vector<DragSample> samples_;
+    Vec2 velocity_{};
+    Vec2 bounce_{};          // how far past an end the content sits, in canvas units
+    Vec2 bounceVelocity_{};  // its spring's speed
 };
 
 void registerUiWidgets(ComponentRegistry& registry);

@@ -1,0 +1,203 @@
+#include "platform/audio/mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "platform/system/log.h"
+
+namespace platform {
+namespace {
+
+// The limiter holds the mix under this level: instant gain reduction on a peak, recovering
+// over about a tenth of a second.
+constexpr float kCeiling = 0.89f;  // about -1 dB
+constexpr float kReleasePerFrame = 0.9995f;
+
+int16_t toSample(float v) {
+    return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+}  // namespace
+
+std::shared_ptr<const Pcm> decodeWav(const std::filesystem::path& file, std::string* error) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kMixChannels,
+                          kMixRate) < 0) {
+        if (error) *error = SDL_GetError();
+        SDL_FreeWAV(buffer);
+        return nullptr;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
+    std::memcpy(work.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+    auto pcm = std::make_shared<Pcm>();
+    pcm->samples.resize(bytes / sizeof(float));
+    std::memcpy(pcm->samples.data(), work.data(), pcm->samples.size() * sizeof(float));
+    return pcm;
+}
+
+void Mixer::play(uint64_t voice, std::shared_ptr<const Pcm> pcm, float volume, bool loop) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+    if (pcm && pcm->frames() > 0) voices_.push_back({voice, std::move(pcm), volume, loop});
+}
+
+void Mixer::stop(uint64_t voice) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+}
+
+void Mixer::setVolume(uint64_t voice, float volume) {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_) {
+        if (v.id == voice) v.volume = volume;
+    }
+}
+
+void Mixer::playOneShot(std::shared_ptr<const Pcm> pcm, float volume) {
+    std::lock_guard lock(mutex_);
+    if (pcm && pcm->frames() > 0) voices_.push_back({0, std::move(pcm), volume, false});
+}
+
+void Mixer::setPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+}
+
+uint64_t Mixer::clippedSamples() const {
+    std::lock_guard lock(mutex_);
+    return clipped_;
+}
+
+void Mixer::mix(int16_t* out, size_t frames) {
+    std::lock_guard lock(mutex_);
+    const size_t count = frames * kMixChannels;
+    if (paused_) {
+        std::fill(out, out + count, int16_t{0});
+        return;
+    }
+    scratch_.assign(count, 0.0f);
+    for (Voice& v : voices_) {
+        const std::vector<float>& src = v.pcm->samples;
+        const size_t length = v.pcm->frames();
+        for (size_t f = 0; f < frames && v.position < length; ++f) {
+            scratch_[f * 2] += src[v.position * 2] * v.volume;
+            scratch_[f * 2 + 1] += src[v.position * 2 + 1] * v.volume;
+            if (++v.position == length && v.loop) v.position = 0;
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.pcm->frames(); });
+    for (size_t f = 0; f < frames; ++f) {
+        const float l = scratch_[f * 2], r = scratch_[f * 2 + 1];
+        const float peak = std::max(std::abs(l), std::abs(r));
+        gain_ = std::min(1.0f, 1.0f - (1.0f - gain_) * kReleasePerFrame);
+        if (peak * gain_ > kCeiling) gain_ = kCeiling / peak;
+        for (int c = 0; c < kMixChannels; ++c) {
+            const int16_t s = toSample(scratch_[f * 2 + c] * gain_);
+            if (s == 32767 || s == -32767) ++clipped_;
+            out[f * 2 + c] = s;
+        }
+    }
+}
+
+std::shared_ptr<const Pcm> MixingAudioDevice::load(const AudioClip& clip) {
+    const std::string key = clip.file.string();
+    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+    if (failed_.contains(key)) return nullptr;
+    std::string why;
+    std::shared_ptr<const Pcm> pcm = decodeWav(clip.file, &why);
+    if (!pcm) {
+        failed_[key] = true;
+        log::error("Sound " + clip.path + " cannot be played: " + why);
+        return nullptr;
+    }
+    clips_[key] = pcm;
+    return pcm;
+}
+
+void MixingAudioDevice::play(uint64_t sourceId, const AudioClip& clip, float volume, bool loop) {
+    mixer_.play(sourceId, load(clip), volume, loop);
+}
+
+void MixingAudioDevice::stop(uint64_t sourceId) {
+    mixer_.stop(sourceId);
+}
+
+void MixingAudioDevice::setVolume(uint64_t sourceId, float volume) {
+    mixer_.setVolume(sourceId, volume);
+}
+
+void MixingAudioDevice::playOneShot(uint64_t, const AudioClip& clip, float volume) {
+    mixer_.playOneShot(load(clip), volume);
+}
+
+void MixingAudioDevice::setPaused(bool paused) {
+    mixer_.setPaused(paused);
+}
+
+RecordingAudioDevice::~RecordingAudioDevice() {
+    if (!saved_) {
+        std::string why;
+        if (!save(&why)) log::error("The sound recording could not be written: " + why);
+    }
+}
+
+void RecordingAudioDevice::advance(double seconds) {
+    owed_ += seconds * kMixRate;
+    const auto frames = static_cast<size_t>(owed_);
+    if (frames == 0) return;
+    owed_ -= static_cast<double>(frames);
+    const size_t at = recorded_.size();
+    recorded_.resize(at + frames * kMixChannels);
+    mixer().mix(recorded_.data() + at, frames);
+}
+
+bool RecordingAudioDevice::save(std::string* error) {
+    saved_ = true;
+    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        if (error) *error = "cannot open " + file_.string();
+        return false;
+    }
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<uint32_t>(recorded_.size() * sizeof(int16_t));
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(kMixChannels);
+    u32(kMixRate);
+    u32(kMixRate * kMixChannels * 2);
+    u16(kMixChannels * 2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(recorded_.data()), bytes);
+    if (!out) {
+        if (error) *error = "cannot write " + file_.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#pragma once
+// Our own mixer: every voice is summed in floating point and the sum goes through a limiter,
+// so however many clips start at once the output never clips. The window's audio device pulls
+// from it on SDL's audio thread; a recording device pulls from it in game time, headless.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio.h"
+
+namespace platform {
+
+// The output format every clip is converted to when it is loaded.
+constexpr int kMixRate = 44100;
+constexpr int kMixChannels = 2;
+
+// A decoded clip: interleaved stereo samples at kMixRate, full scale 1.
+struct Pcm {
+    std::vector<float> samples;
+    size_t frames() const { return samples.size() / kMixChannels; }
+};
+
+// Decodes a WAV file into the mix format; null with *error set when it cannot.
+std::shared_ptr<const Pcm> decodeWav(const std::filesystem::path& file, std::string* error);
+
+class Mixer {
+  public:
+    // A voice id names one audio source's voice: a new sound on it replaces the old one.
+    void play(uint64_t voice, std::shared_ptr<const Pcm> pcm, float volume, bool loop);
+    void stop(uint64_t voice);
+    void setVolume(uint64_t voice, float volume);
+    // A one-shot plays to its end over whatever else plays.
+    void playOneShot(std::shared_ptr<const Pcm> pcm, float volume);
+    void setPaused(bool paused);
+
+    // Writes `frames` interleaved stereo frames of the mix (silence while paused).
+    void mix(int16_t* out, size_t frames);
+    // How many samples were at full scale in everything mixed so far.
+    uint64_t clippedSamples() const;
+
+  private:
+    struct Voice {
+        uint64_t id;  // 0 for a one-shot
+        std::shared_ptr<const Pcm> pcm;
+        float volume;
+        bool loop;
+        size_t position = 0;  // in frames
+    };
+
+    mutable std::mutex mutex_;
+    std::vector<Voice> voices_;
+    std::vector<float> scratch_;
+    bool paused_ = false;
+    float gain_ = 1;  // the limiter's gain, recovering towards 1 after a loud passage
+    uint64_t clipped_ = 0;
+};
+
+// An audio device that mixes with a Mixer; clips are decoded once, on first use.
+class MixingAudioDevice : public AudioDevice {
+  public:
+    void play(uint64_t sourceId, const AudioClip& clip, float volume, bool loop) override;
+    void stop(uint64_t sourceId) override;
+    void setVolume(uint64_t sourceId, float volume) override;
+    void playOneShot(uint64_t sourceId, const AudioClip& clip, float volume) override;
+    void setPaused(bool paused) override;
+
+    Mixer& mixer() { return mixer_; }
+
+  private:
+    std::shared_ptr<const Pcm> load(const AudioClip& clip);
+
+    Mixer mixer_;
+    std::unordered_map<std::string, std::shared_ptr<const Pcm>> clips_;
+    std::unordered_map<std::string, bool> failed_;
+};
+
+// Records the mix headless into a 16-bit stereo WAV file, advanced by game time, so what a
+// player would hear can be checked without a sound card.
+class RecordingAudioDevice : public MixingAudioDevice {
+  public:
+    explicit RecordingAudioDevice(std::filesystem::path file) : file_(std::move(file)) {}
+    ~RecordingAudioDevice() override;
+    // Mixes the next `seconds` of sound.
+    void advance(double seconds);
+    // Writes the file; false with *error set when it cannot.
+    bool save(std::string* error);
+
+  private:
+    std::filesystem::path file_;
+    std::vector<int16_t> recorded_;
+    double owed_ = 0;  // fractions of a frame carried between advances
+    bool saved_ = false;
+};
+
+}  // namespace platform

@@ -5,6 +5,7 @@
 #include "dressup/dressup_components.h"
 #include "flow/flow_components.h"
 #include "platform/scene/component_registry.h"
+#include "settings/settings_components.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void registerGameComponents() {
     registerAdsComponents();
     registerFlowComponents();
     registerDressupComponents();
+    registerSettingsComponents();
 }
 
 }  // namespace app

@@ -7,7 +7,7 @@ import icons
 from motifs import dot_ring, dots_along, line_points, lotus, mandala, paisley, sparkle
 from palette import (BLUSH, DEEP_RED, EMERALD, GOLD, GOLD_DARK, GOLD_LIGHT, IVORY, MAROON, PLUM,
                      ROSE, ROYAL, SHADOW, TEAL, WHITE)
-from svg import Doc, P, circle, ellipse, g, path, polygon, rect, stroke_path, translate, tscale
+from svg import Doc, P, circle, ellipse, g, line, path, polygon, rect, stroke_path, translate, tscale
 
 PILL_COLOURS = {
     "gold": (GOLD_LIGHT, GOLD, GOLD_DARK, MAROON),
@@ -326,6 +326,55 @@ def compare_line():
     return d
 
 
+GREY = "#9C8C90"
+GREY_DARK = "#6E6064"
+
+
+def round_button_off(icon, size=160):
+    """A round switch button in its off look: greyed, with a maroon slash across the icon."""
+    d = round_button(icon, (GREY, GREY_DARK), IVORY, GREY_DARK, size)
+    s = size / 160.0
+    slash = [line(40, 40, 120, 120, MAROON, 14),
+             line(40, 40, 120, 120, GOLD_LIGHT, 5)]
+    d.add(g(*slash, transform=tscale(s)) if s != 1 else slash)
+    return d
+
+
+def switch_track():
+    """Track of a sliding switch; the ON and OFF captions are drawn on top, and the knob covers
+    the one that does not apply."""
+    w, h = 220, 100
+    d = Doc(w, h)
+    fill = d.linear([(0, SHADOW), (1, MAROON)])
+    d.add(rect(4, 10, w - 8, h - 14, SHADOW, rx=(h - 14) / 2, opacity=0.4),
+          rect(4, 4, w - 8, h - 14, GOLD, rx=(h - 14) / 2, stroke=GOLD_DARK, stroke_width=2),
+          rect(12, 12, w - 24, h - 30, fill, rx=(h - 30) / 2),
+          rect(26, 16, w - 52, 10, WHITE, rx=5, opacity=0.12))
+    return d
+
+
+def switch_knob():
+    """The sliding knob: a gold bead with a small mandala."""
+    size = 90
+    d = Doc(size, size)
+    fill = d.linear([(0, GOLD_LIGHT), (1, GOLD)])
+    d.add(circle(45, 49, 40, SHADOW, opacity=0.4),
+          circle(45, 45, 40, fill, stroke=GOLD_DARK, stroke_width=3),
+          circle(45, 45, 31, "none", stroke=WHITE, stroke_width=2, stroke_dasharray="2 5", opacity=0.7),
+          mandala(45, 45, 22, DEEP_RED, GOLD_DARK, opacity=0.85),
+          ellipse(33, 26, 14, 6, WHITE, opacity=0.5))
+    return d
+
+
+SETTINGS_SPRITES = [
+    ("ui/settings/btn_music_off.svg", lambda: round_button_off(icons.icon_music), "music switch, off look (slashed note)"),
+    ("ui/settings/btn_sound_off.svg", lambda: round_button_off(icons.icon_sound), "sound switch, off look (slashed speaker)"),
+    ("ui/settings/switch_track.svg", switch_track, "sliding switch track; ON / OFF captions drawn on top"),
+    ("ui/settings/switch_knob.svg", switch_knob, "sliding switch knob"),
+    ("ui/settings/panel_settings.svg", panel_of(880, 900), "settings panel"),
+]
+
+
 SPRITES = [
     ("ui/btn_play.svg", btn_play, "play button on the main menu; label drawn on top"),
     ("ui/btn_pill_gold.svg", lambda: btn_pill("gold"), "generic wide button, gold (label drawn on top)"),
@@ -366,3 +415,4 @@ SPRITES = [
 for _name, (_icon, _fills, _ink, _accent, _purpose) in ROUND.items():
     SPRITES.append((f"ui/{_name}.svg", (lambda i=_icon, f=_fills, k=_ink, a=_accent: round_button(i, f, k, a)),
                     f"round button: {_purpose}"))
+SPRITES += SETTINGS_SPRITES

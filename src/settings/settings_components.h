@@ -1,0 +1,3 @@
+#pragma once
+// Registers the settings panels' component types with their operations.
+void registerSettingsComponents();

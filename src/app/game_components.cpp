@@ -3,6 +3,7 @@
 #include "ads/ads_components.h"
 #include "core/core_components.h"
 #include "dressup/dressup_components.h"
+#include "effects/effects_components.h"
 #include "flow/flow_components.h"
 #include "platform/scene/component_registry.h"
 #include "settings/settings_components.h"
@@ -14,6 +15,7 @@ void registerGameComponents() {
         platform::ComponentRegistry::instance();
     registerCoreComponents();
     registerAdsComponents();
+    registerEffectsComponents();
     registerFlowComponents();
     registerDressupComponents();
     registerSettingsComponents();

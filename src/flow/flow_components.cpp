@@ -6,6 +6,7 @@
 #include "flow/loading_manager.h"
 #include "flow/main_menu.h"
 #include "flow/main_selection.h"
+#include "flow/selection_script.h"
 #include "flow/splash.h"
 #include "platform/scene/component_registry.h"
 
@@ -32,6 +33,7 @@ void registerFlowComponents() {
         .op("WeddingFun", &MainSelection::WeddingFun)
         .op("BridalFun", &MainSelection::BridalFun)
         .op("Home", &MainSelection::Home);
+    registry.add<Selection_Script>("Selection_Script").op("Startfun", &Selection_Script::Startfun);
     registry.add<AdTestPanelToggle>("AdTestPanelToggle").op("Toggle", &AdTestPanelToggle::Toggle);
     registry.add<ConsentPanelGate>("ConsentPanelGate");
 }

@@ -36,21 +36,25 @@ def arch_window(w, h, top, inset=0):
              "C", w / 2 + 60, top + 20 + inset, x1, 70, x1, spring, "L", x1, h, "Z")
 
 
-def opponent(index):
-    """Head-and-shoulders portrait in an arched window. The model is drawn whole; the sprite's
-    own bottom edge cuts it and the gold frame band covers its edges."""
+def portrait(sitter, light, dark):
+    """Head-and-shoulders portrait in an arched window. `sitter(doc)` gives the figure, drawn on
+    the model canvas; the sprite's own bottom edge cuts it and the gold frame band covers its edges."""
     size = 360
     d = Doc(size, size)
-    bg = d.radial([(0, [BLUSH, "#F8DCCB", "#E3D6F0", "#D6ECF2"][index]), (1, [ROSE, "#F29A6A", PLUM, TEAL][index])],
-                  0.5, 0.45, 0.7)
+    bg = d.radial([(0, light), (1, dark)], 0.5, 0.45, 0.7)
     d.add(path(arch_window(size, size, 4), GOLD), path(arch_window(size, size, 4, 14), bg),
           mandala(180, 190, 150, WHITE, GOLD_LIGHT, opacity=0.25))
-    d.add(g(*compose(d, OPPONENT_LOOKS[index]), transform=f"{translate(180 - 250 * 0.85, -4)} {tscale(0.85)}"))
+    d.add(g(*sitter(d), transform=f"{translate(180 - 250 * 0.85, -4)} {tscale(0.85)}"))
     band = arch_window(size, size, 4) + " " + arch_window(size, size, 4, 14)
     d.add(path(band, GOLD, fill_rule="evenodd", stroke=GOLD_DARK, stroke_width=2),
           rect(0, size - 26, size, 26, GOLD, stroke=GOLD_DARK, stroke_width=2),
           dots_along([(30 + 30 * k, size - 13) for k in range(11)], 4, DEEP_RED))
     return d
+
+
+def opponent(index):
+    return portrait(lambda d: compose(d, OPPONENT_LOOKS[index]), [BLUSH, "#F8DCCB", "#E3D6F0", "#D6ECF2"][index],
+                    [ROSE, "#F29A6A", PLUM, TEAL][index])
 
 
 def card_wedding():

@@ -14,6 +14,7 @@ sys.path.insert(0, str(HERE))
 import backgrounds  # noqa: E402
 import characters  # noqa: E402
 import manifest  # noqa: E402
+import match  # noqa: E402
 import ui  # noqa: E402
 
 ROOT = HERE.parents[1]
@@ -26,7 +27,8 @@ def sections():
     """(section title, [(path under sprites/, builder, purpose)]) in manifest order."""
     out = [("Backgrounds (1080 x 1920)", backgrounds.SPRITES),
            ("Characters and cards", characters.SPRITES),
-           ("UI kit", ui.SPRITES)]
+           ("UI kit", ui.SPRITES),
+           ("Opponent match", match.SPRITES)]
     try:
         import items
     except ImportError:

@@ -1,28 +1,14 @@
-"""Scene 5's judging show and in-match popups: the two models' proportions for the show, the
-score bars with the VS badge, the divider, the spark, the winner's crown, the claim of the
-reward popup and its coin flight, and the pause and exit popups with the buttons that open
-them. add(scene) takes the scene the main generator built and puts these parts in.
+"""Scene 5's judging show and in-match popups: the score bars with the VS badge, the divider,
+the spark, the winner's crown, the claim of the reward popup and its coin flight, and the pause
+and exit popups with the buttons that open them. add(scene) takes the scene the main generator built and puts these parts in.
 
 Judging places the models, the spark and the crown at fixed local positions and scales (the
 player's model steps aside at scale 0.136 and comes back to the middle at 0.18 when it wins,
 the opponent's grows to 0.28 when it wins, the spark sits at points like (-2.78, -10.27)).
-The holders below are drawn so that those numbers land on the stage as they should: each
-model's pieces are drawn larger in its own units, so that the model looks as it did while
-being dressed, and the spark and the crown hang from holders that map their points onto the
-models."""
+The models are fitted for those moves where the makeup module places them; the spark and the
+crown hang from holders below that map their points onto the models."""
 
 from scene_kit import image, label, op_button, rect
-
-# How many times larger each model's pieces are drawn in the model's own units. The player's
-# model keeps its dress-up size (0.7 of the pieces' size before); at judging's 0.18 it stands
-# as tall as while being dressed, and the opponent's model at its winning 0.28 the same.
-PLAYER_PIECES = 3.8
-OPPONENT_PIECES = 2.44
-PLAYER_DRESSUP_SCALE = 0.7 / PLAYER_PIECES
-# Beside the player's model once it has stepped aside to (-1.93, -0.44) at 0.136: mirrored, and
-# as tall.
-OPPONENT_AT = (1.93, -0.44, 0)
-OPPONENT_SCALE = round(0.136 * PLAYER_PIECES / OPPONENT_PIECES, 4)
 
 # The spark's points run from (-2.78, y) on the player's side to (1.8, y) on the opponent's,
 # y from -8.31 (chest) to -15.26 (knees): this holder maps them onto the two models.
@@ -46,17 +32,6 @@ def find(objects, name):
 
 def replace(objects, name, new):
     objects[objects.index(find(objects, name))] = new
-
-
-def scale_pieces(model, pieces, model_scale, position=None):
-    """Draws every piece of the model `pieces` times larger, its own scale making up for it."""
-    for child in model["children"]:
-        child["scale"] = [pieces, pieces, 1]
-        if "position" in child:
-            child["position"] = [child["position"][0] * pieces, child["position"][1] * pieces, 0]
-    model["scale"] = [model_scale, model_scale, 1]
-    if position:
-        model["position"] = list(position)
 
 
 def score_bar(name, side, caption):
@@ -148,9 +123,6 @@ def bind_claim(reward_popup):
 
 def add(scene):
     objects = scene["objects"]
-    stage = find(objects, "Bg")
-    scale_pieces(find(stage["children"], "Character"), PLAYER_PIECES, PLAYER_DRESSUP_SCALE)
-    scale_pieces(find(stage["children"], "Character2"), OPPONENT_PIECES, OPPONENT_SCALE, OPPONENT_AT)
 
     # The divider between the models while they are judged.
     replace(objects, "CompareLine", {

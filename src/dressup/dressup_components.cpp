@@ -25,7 +25,16 @@ void registerDressupComponents() {
         .op("Preview_fun", &DressupScript::Preview_fun)
         .op("Return_fun", &DressupScript::Return_fun)
         .op("Submit_btn", &DressupScript::Submit_btn)
-        .op("Backfun", &DressupScript::Backfun);
+        .op("Backfun", &DressupScript::Backfun)
+        .op("Claim", &DressupScript::Claim)
+        .op("Home_fun", &DressupScript::Home_fun)
+        .op("PauseBtn", &DressupScript::PauseBtn)
+        .op("Pauseclose", &DressupScript::Pauseclose)
+        .op("ResumeBtn", &DressupScript::ResumeBtn)
+        .op("ReplayBtn", &DressupScript::ReplayBtn)
+        .op("ExitBtn", &DressupScript::ExitBtn)
+        .op("ExitYes", &DressupScript::ExitYes)
+        .op("ExitNo", &DressupScript::ExitNo);
     platform::ComponentRegistry::instance()
         .add<Makeup_script>("Makeup_script")
         .op("MakeupPanel_Creation", &Makeup_script::MakeupPanel_Creation)

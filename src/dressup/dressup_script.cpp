@@ -91,22 +91,6 @@ void DressupScript::update() {
     applyEarnedRewards();
 }
 
-bool DressupScript::startJudgingIfCountdownEnded() {
-    platform::SceneObject* popup = timerPopup.get();
-    platform::SceneObject* digit = popup ? popup->child(2) : nullptr;
-    auto* image = digit ? digit->getComponent<platform::UiImage>() : nullptr;
-    if (!image || !image->sprite() || image->sprite()->name != "0") return false;
-    if (compareLine) compareLine->setActive(true);
-    popup->setActive(false);
-    core::playSfx(&SoundManager::opponentcharacter_clip);
-    if (platform::SceneObject* appear = engine().find("Model_appear")) {
-        if (auto* particles = appear->getComponent<platform::ParticleSystem>()) particles->play();
-    }
-    mainHelper = true;
-    if (character2) character2->setActive(true);
-    return true;
-}
-
 platform::Sequence DressupScript::AutoScroll(platform::Handle<platform::ScrollView> srollRect,
                                              float startPosition, float endPosition,
                                              float duration) {

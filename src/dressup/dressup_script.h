@@ -3,9 +3,12 @@
 // Every item the player picks is worn by the player's model and answered by a random item of
 // the same category on the opponent's model. Operations are split over dressup_script.cpp
 // (fields, start, update, scrolling), dressup_panels.cpp (category panels),
-// dressup_items.cpp (applying an item) and dressup_purchase.cpp (lock popups, coins, the store
-// and taking a tried-on item off again).
+// dressup_items.cpp (applying an item), dressup_purchase.cpp (lock popups, coins, the store
+// and taking a tried-on item off again), dressup_modes.cpp (mode switching, preview and
+// submission), dressup_judging.cpp (judging and the result) and dressup_popups.cpp (the reward
+// claim, home, pause and exit popups).
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "core/economy.h"
@@ -126,6 +129,19 @@ class DressupScript : public platform::Component {
     void Submit_btn();
     void Backfun();
 
+    // The reward popup's claim: the coins fly into the coin bar, then home through the
+    // loading scene. Only the first press counts.
+    void Claim();
+    platform::Sequence claim_btn();
+    void Home_fun();
+    void PauseBtn();
+    void Pauseclose();
+    void ResumeBtn();
+    void ReplayBtn();
+    void ExitBtn();
+    void ExitYes();
+    void ExitNo();
+
   private:
     void update() override;
     platform::Sequence sceneStart();
@@ -173,4 +189,19 @@ class DressupScript : public platform::Component {
     // Set while a submitted look is on its way to judging or to the complete popup, so that
     // the preview button cannot submit it twice; the challenge's back button clears it.
     bool submissionRunning_ = false;
+
+    // Judging: three spark flights to each score bar, the totals, the decision and the pay.
+    platform::Sequence Score_wait();
+    void sparkFlight(const platform::Handle<platform::SceneObject>& bar);
+    void scoreStep(const platform::Handle<platform::SceneObject>& bar, int total, bool withSound,
+                   std::optional<platform::Vec3> sparkAt);
+    void moveModelsForResult(bool playerWins);
+    // Pays the result into the balance and shows it in the reward popup's row (child 2 for a
+    // win, child 3 for a loss); `cash` keeps what the claim will fly.
+    void payResult(int amount, bool playerWins);
+
+    // Set once the amount in the reward popup is in the balance (judging pays at once, the
+    // wedding challenge at its claim).
+    bool rewardCredited_ = false;
+    bool claimed_ = false;
 };

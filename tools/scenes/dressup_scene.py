@@ -19,6 +19,7 @@ sys.path.insert(0, HERE)
 
 import catalog  # noqa: E402
 import dressup_makeup  # noqa: E402
+import dressup_judging  # noqa: E402
 import dressup_store  # noqa: E402
 import generate as art  # noqa: E402
 from scene_kit import image, label, rect, simple_popup, text  # noqa: E402
@@ -295,7 +296,7 @@ def build():
         canvas,
     ]
     dressup_makeup.furnish(objects, stage, canvas, script, sorting_order)
-    return {"name": "dressup", "objects": objects}
+    return dressup_judging.add({"name": "dressup", "objects": objects})
 
 
 def fragment_template_coinbar():

@@ -6,6 +6,7 @@
 #include "effects/effects_components.h"
 #include "events/events_components.h"
 #include "flow/flow_components.h"
+#include "lookbook/lookbook_components.h"
 #include "platform/scene/component_registry.h"
 #include "settings/settings_components.h"
 
@@ -21,6 +22,7 @@ void registerGameComponents() {
     registerDressupComponents();
     registerEventsComponents();
     registerSettingsComponents();
+    registerLookbookComponents();
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include "app/game_components.h"
 #include "core/game_constants.h"
+#include "lookbook/look_keeper.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/mixer.h"
 #include "platform/data/scene_loader.h"
@@ -96,6 +97,8 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     // The ad card takes the pointer from the first frame, drawn or not.
     platform::installAdPointerRouting(*session->engine_);
     registerGameComponents();
+    // Every finished look is kept in the lookbook, beside the preferences.
+    lookbook::installLookKeeping(*session->engine_, dataDir);
 
     if (options.recordAudio) {
         // The recording follows game time: each frame mixes the time it advanced.
@@ -130,6 +133,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
 GameSession::~GameSession() {
     platform::setWriteFailureListener(nullptr);
     platform::clearNotice();
+    lookbook::stopLookKeeping();
     // The engine's objects go before the devices they play and draw on.
     engine_.reset();
     platform::setAudioDevice(nullptr);

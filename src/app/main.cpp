@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "app/look_commands.h"
 #include "app/options.h"
 #include "app/play_script.h"
 
@@ -36,6 +37,8 @@ int run(int argc, char** argv) {
         case app::ParseOutcome::Run:
             break;
     }
+
+    if (options.listLooks || options.exportLookId) return app::runLookCommand(options);
 
     std::vector<app::ScriptLine> script;
     if (options.script) {

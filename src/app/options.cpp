@@ -34,6 +34,14 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
                  "show developer tools: the ad test button on the main menu (F12 opens it anyway)");
     cli.add_option("--record-audio", recordAudio,
                    "mix the game's sound in game time into this WAV file instead of playing it");
+    cli.add_flag("--list-looks", options.listLooks,
+                 "print the kept looks (id, date, screen, result) and exit");
+    std::vector<std::string> exportLook;
+    cli.add_option("--export-look", exportLook,
+                   "write kept look ID as a picture card to FILE (a free name beside it when "
+                   "FILE exists) and exit")
+        ->expected(2)
+        ->type_name("ID FILE");
     auto usage = [](const std::string& why) {
         std::cerr << "shaadi: " << why << "\nusage: see shaadi --help\n";
         return ParseOutcome::Exit2;
@@ -72,6 +80,11 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
             return usage("--window sides go from " + std::to_string(kMinWindowSide) + " to " +
                          std::to_string(kMaxWindowSide) + " pixels");
         }
+    }
+    if (exportLook.size() == 2) {
+        if (exportLook[1].empty()) return usage("--export-look needs a file, not an empty word");
+        options.exportLookId = exportLook[0];
+        options.exportLookFile = exportLook[1];
     }
     if (!script.empty()) options.script = script;
     if (!dataDir.empty()) options.dataDir = dataDir;

@@ -25,6 +25,10 @@ struct Options {
     std::optional<double> runSeconds;
     // Mix the game's sound in game time into this WAV file instead of playing it.
     std::optional<std::filesystem::path> recordAudio;
+    // Lookbook commands: they run without the game and exit.
+    bool listLooks = false;
+    std::optional<std::string> exportLookId;
+    std::optional<std::filesystem::path> exportLookFile;
 };
 
 // Bounds of what the command line accepts; beyond them a run would only exhaust the machine.

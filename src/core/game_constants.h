@@ -17,6 +17,7 @@ inline constexpr int kDressup = 5;
 inline constexpr int kMehndi = 6;
 inline constexpr int kWeddingCake = 7;
 inline constexpr int kStageDecor = 8;
+inline constexpr int kLookbook = 9;
 }  // namespace scene
 
 // Theme words, exactly as the designers spelled them (case included).
@@ -29,6 +30,7 @@ inline constexpr std::string_view kHome = "home";
 inline constexpr std::string_view kMehndi = "Mehndi";
 inline constexpr std::string_view kWeddingCake = "WeddingCake";
 inline constexpr std::string_view kStageDecor = "StageDecor";
+inline constexpr std::string_view kLookbook = "Lookbook";
 }  // namespace theme
 
 // Item categories with a role.

@@ -7,6 +7,7 @@
 
 #include "core/economy.h"
 #include "core/sound_manager.h"
+#include "dressup/dressup_finished_look.h"
 #include "dressup/dressup_script.h"
 #include "platform/scene/engine.h"
 #include "platform/system/preference_store.h"
@@ -156,6 +157,7 @@ platform::Sequence DressupScript::Score_wait() {
 
     core::playSfx(&SoundManager::popupopen_clip);
     setActive(rewarPopup, true);
+    announceDressupLook(*this, JudgedTotals{playerTotal, opponentTotal});
 }
 
 void DressupScript::moveModelsForResult(bool playerWins) {

@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/items.h"
 #include "core/sound_manager.h"
+#include "dressup/dressup_finished_look.h"
 #include "dressup/dressup_script.h"
 #include "platform/scene/engine.h"
 #include "platform/sprites/sprite_renderer.h"
@@ -167,6 +168,7 @@ platform::Sequence DressupScript::wait() {
     co_await platform::wait(0.9);
     playParticles(engine().find("FireworkPurpleCluster"));
     setActive(completepopup, true);
+    announceDressupLook(*this, std::nullopt);
 }
 
 void DressupScript::Submit_btn() {

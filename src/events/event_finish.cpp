@@ -3,6 +3,7 @@
 #include "core/analytics_events.h"
 #include "core/coin_bar.h"
 #include "core/economy.h"
+#include "core/finished_look.h"
 #include "core/game_constants.h"
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
@@ -20,6 +21,26 @@ void startCoinFlight(const char* item, int count,
                  platform::ItemFlyType::ExplosionFirst);
 }
 
+// The subject is the parent of the first category's slot; the scene's "Background" is behind it.
+void announceEventLook(EventScreen& screen) {
+    const int index = platform::Engine::current().activeSceneIndex();
+    const char* word = index == core::scene::kMehndi        ? "mehndi"
+                       : index == core::scene::kWeddingCake ? "cake"
+                       : index == core::scene::kStageDecor  ? "stage"
+                                                            : nullptr;
+    platform::SceneObject* slot =
+        screen.Item_Array.empty() ? nullptr : screen.Item_Array[0].Ch1_item.get();
+    if (!word || !slot || !slot->parent()) return;
+    core::FinishedLook look;
+    look.screen = word;
+    look.subject = slot->parent();
+    look.slots = core::lookSlotsOf(*look.subject);
+    look.backdropObject = platform::Engine::current().find("Background");
+    look.backdrop = core::spritePathOf(look.backdropObject);
+    look.finisher = &screen;
+    core::announceFinishedLook(look);
+}
+
 void leaveForTheMenu() {
     GameManager::Instance().themeName = std::string(core::theme::kHome);
     platform::Engine::current().loadSceneAsync(core::scene::kLoading);
@@ -34,6 +55,7 @@ void EventScreen::Preview_fun() {
         engine().tweens().scale(*Item_Array[0].Ch1_item, {1, 1, 0}, 1, platform::Ease::OutBounce);
     }
     if (completepopup) completepopup->setActive(true);
+    announceEventLook(*this);
 }
 
 void EventScreen::Backfun() {

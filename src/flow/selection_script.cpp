@@ -1,6 +1,7 @@
 #include "flow/selection_script.h"
 
 #include "core/analytics_events.h"
+#include "core/finished_look.h"
 #include "core/game_constants.h"
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
@@ -97,6 +98,7 @@ void Selection_Script::pickOpponent() {
     setText(childOf(player2Name.get(), 0), playerName[a]);
     if (player2Name) player2Name->setActive(true);
     GameManager::Instance().playerid = a;
+    core::noteOpponent(static_cast<size_t>(a) < playerName.size() ? playerName[a] : "");
 }
 
 void Selection_Script::fillCard(platform::SceneObject* card) {

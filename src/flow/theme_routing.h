@@ -15,7 +15,7 @@ struct ThemeRoute {
     int scene;
 };
 
-inline constexpr std::array<ThemeRoute, 8> kThemeRoutes{{
+inline constexpr std::array<ThemeRoute, 9> kThemeRoutes{{
     {core::theme::kSelection, core::scene::kSelection},
     {core::theme::kWeddingChallenge, core::scene::kDressup},
     {core::theme::kBridal, core::scene::kMatch},
@@ -24,6 +24,7 @@ inline constexpr std::array<ThemeRoute, 8> kThemeRoutes{{
     {core::theme::kMehndi, core::scene::kMehndi},
     {core::theme::kWeddingCake, core::scene::kWeddingCake},
     {core::theme::kStageDecor, core::scene::kStageDecor},
+    {core::theme::kLookbook, core::scene::kLookbook},
 }};
 
 // The build index of the first row whose word equals `themeName`; nothing for an unset or

@@ -1,0 +1,223 @@
+#include "lookbook/look_keeper.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "platform/display/picture.h"
+#include "platform/scene/engine.h"
+#include "platform/sprites/sprite_renderer.h"
+#include "platform/system/log.h"
+
+namespace lookbook {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path& currentDataDir() {
+    static fs::path dir;
+    return dir;
+}
+
+std::unique_ptr<LookKeeper>& installed() {
+    static std::unique_ptr<LookKeeper> k;
+    return k;
+}
+
+// Behind a picture without a backdrop.
+constexpr platform::Color kIvory{1.0f, 0.965f, 0.914f, 1};
+
+std::uint64_t fnv(std::uint64_t hash, const std::string& text) {
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return (hash ^ 0xff) * 1099511628211ull;
+}
+
+std::uint64_t contentHash(const core::FinishedLook& look) {
+    std::uint64_t h = 14695981039346656037ull;
+    h = fnv(h, look.screen);
+    for (const core::LookSlot& slot : look.slots)
+        h = fnv(fnv(fnv(h, slot.slot), slot.sprite), slot.shown ? "1" : "0");
+    h = fnv(h, look.backdrop);
+    h = fnv(h, look.playerScore ? std::to_string(*look.playerScore) : "-");
+    h = fnv(h, look.opponentScore ? std::to_string(*look.opponentScore) : "-");
+    h = fnv(fnv(h, look.result), look.opponent);
+    return h;
+}
+
+bool sameOwner(const std::weak_ptr<char>& a, const std::weak_ptr<char>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+std::int64_t nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+fs::path databaseIn(const fs::path& dir) {
+    return dir / "prefs.sqlite";
+}
+
+fs::path looksFolderIn(const fs::path& dir) {
+    return dir / "looks";
+}
+
+const fs::path& dataDir() {
+    return currentDataDir();
+}
+
+std::unique_ptr<LookStore> openStore(std::string* error) {
+    if (dataDir().empty()) {
+        if (error) *error = "no data folder";
+        return nullptr;
+    }
+    return LookStore::open(databaseIn(dataDir()), looksFolderIn(dataDir()), error);
+}
+
+bool drawLookPictures(const core::FinishedLook& look, const fs::path& pictureFile,
+                      const fs::path& thumbnailFile, std::string* error) {
+    auto picture = platform::Picture::create(kPictureWidth, kPictureHeight, error);
+    if (!picture) return false;
+    picture->fill(kIvory);
+    const platform::SceneObject* backdrop = look.backdropObject;
+    auto* renderer = backdrop ? backdrop->getComponent<platform::SpriteRenderer>() : nullptr;
+    if (renderer && renderer->sprite && renderer->enabled()) {
+        // The backdrop fills the picture, whatever the stage did with it.
+        picture->drawSprite(*renderer->sprite,
+                            {0, 0, static_cast<float>(kPictureWidth),
+                             static_cast<float>(kPictureHeight)},
+                            renderer->color);
+    }
+    const platform::Rect region = platform::Picture::worldBoundsOf({look.subject}, 0.04f);
+    if (!(region.w > 0 && region.h > 0)) {
+        if (error) *error = "the subject shows nothing";
+        return false;
+    }
+    picture->drawWorld({look.subject}, region);
+    if (!picture->savePng(pictureFile, error)) return false;
+    auto thumbnail = platform::Picture::create(kThumbnailWidth, kThumbnailHeight, error);
+    if (!thumbnail) return false;
+    thumbnail->fill(kIvory);
+    if (!thumbnail->drawImageFile(pictureFile,
+                                  {0, 0, static_cast<float>(kThumbnailWidth),
+                                   static_cast<float>(kThumbnailHeight)},
+                                  true)) {
+        if (error) *error = pictureFile.string() + " could not be read back";
+        return false;
+    }
+    return thumbnail->savePng(thumbnailFile, error);
+}
+
+LookKeeper::LookKeeper(fs::path dir) : dataDir_(std::move(dir)) {}
+
+void LookKeeper::announce(const core::FinishedLook& look, double now) {
+    if (!look.subject) return;
+    const std::weak_ptr<char> finisher =
+        look.finisher ? look.finisher->lifetime().watch() : std::weak_ptr<char>();
+    if (finisher.expired() || !sameOwner(finisher, finisher_)) {
+        finisher_ = finisher;
+        finishedContents_.clear();
+        ++serials_;
+        finisherSerial_ = fmt::format("{}.{}", nowSeconds(), serials_);
+    }
+    const std::uint64_t hash = contentHash(look);
+    for (std::uint64_t seen : finishedContents_)
+        if (seen == hash) return;  // the popup opened again on the same look
+    finishedContents_.push_back(hash);
+
+    Pending pending;
+    pending.look = look;
+    pending.subject = look.subject;
+    pending.backdrop = look.backdropObject;
+    pending.look.subject = nullptr;
+    pending.look.backdropObject = nullptr;
+    pending.look.finisher = nullptr;
+    pending.key = fmt::format("{:016x}-{}", hash, finisherSerial_);
+    pending.due = now + kPictureDelay;
+    pending_.push_back(std::move(pending));
+}
+
+void LookKeeper::update(double now, bool flush) {
+    for (size_t i = 0; i < pending_.size();) {
+        if (!flush && pending_[i].due > now) {
+            ++i;
+            continue;
+        }
+        Pending pending = std::move(pending_[i]);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        save(pending);
+    }
+}
+
+void LookKeeper::save(Pending& pending) {
+    if (!pending.subject) {
+        platform::log::error("The finished look was not kept: its screen closed before its picture");
+        return;
+    }
+    std::string why;
+    auto store = LookStore::open(databaseIn(dataDir_), looksFolderIn(dataDir_), &why);
+    if (!store) {
+        platform::log::error("The finished look was not kept: " + why);
+        return;
+    }
+    LookRecord record;
+    record.key = pending.key;
+    record.screen = pending.look.screen;
+    record.savedAt = nowSeconds();
+    record.slots = pending.look.slots;
+    record.backdrop = pending.look.backdrop;
+    record.playerScore = pending.look.playerScore;
+    record.opponentScore = pending.look.opponentScore;
+    record.result = pending.look.result;
+    record.opponent = pending.look.opponent;
+    const std::string stem = fmt::format("look-{}-{}", record.savedAt, pending.key.substr(0, 16));
+    record.picture = stem + ".png";
+    record.thumbnail = stem + ".card.png";
+
+    core::FinishedLook drawn = pending.look;
+    drawn.subject = pending.subject.get();
+    drawn.backdropObject = pending.backdrop.get();
+    if (!drawLookPictures(drawn, store->pathOf(record.picture), store->pathOf(record.thumbnail),
+                          &why)) {
+        platform::log::error("The finished look was not kept: " + why);
+        return;
+    }
+    const std::optional<std::int64_t> id = store->insert(record, &why);
+    if (!id) {
+        platform::log::error("The finished look was not kept: " + why);
+        return;
+    }
+    kept_.push_back(*id);
+    platform::log::info(fmt::format("Lookbook: kept look {} from the {} screen", *id, record.screen));
+}
+
+void installLookKeeping(platform::Engine& engine, const fs::path& dir) {
+    currentDataDir() = dir;
+    installed() = std::make_unique<LookKeeper>(dir);
+    std::error_code ec;
+    fs::create_directories(looksFolderIn(dir), ec);
+    std::string why;
+    // Pictures of a save cut short by a kill; a minute's age leaves another run's save alone.
+    if (auto store = LookStore::open(databaseIn(dir), looksFolderIn(dir), &why))
+        store->sweepOrphans(60);
+    core::setFinishedLookListener([&engine](const core::FinishedLook& look) {
+        if (LookKeeper* k = keeper()) k->announce(look, engine.time());
+    });
+    engine.addFrameStartHook([](double now) {
+        if (LookKeeper* k = keeper()) k->update(now);
+    });
+}
+
+void stopLookKeeping() {
+    core::setFinishedLookListener(nullptr);
+    // A look whose picture was still to come is kept as the scene stands now.
+    if (LookKeeper* k = keeper()) k->update(0, true);
+    installed().reset();
+}
+
+LookKeeper* keeper() {
+    return installed().get();
+}
+
+}  // namespace lookbook

@@ -1,0 +1,81 @@
+#pragma once
+// Keeps every finished look: a picture of the subject on its backdrop and a row in the look
+// store. A look is drawn a moment after it is announced (the completion popup's bounce has
+// settled by then) and kept once, however often its screen announces it again.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/finished_look.h"
+#include "lookbook/look_store.h"
+#include "platform/scene/handle.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace lookbook {
+
+// The picture a look keeps, and the card-size copy the gallery shows.
+inline constexpr int kPictureWidth = 540;
+inline constexpr int kPictureHeight = 960;
+inline constexpr int kThumbnailWidth = 288;
+inline constexpr int kThumbnailHeight = 512;
+// Game seconds between the announcement and the picture.
+inline constexpr double kPictureDelay = 1.2;
+
+// Where a data folder keeps its looks.
+std::filesystem::path databaseIn(const std::filesystem::path& dataDir);
+std::filesystem::path looksFolderIn(const std::filesystem::path& dataDir);
+// The data folder of the running game (set by installLookKeeping); empty before.
+const std::filesystem::path& dataDir();
+// The look store of the running game's data folder, or null with *error set.
+std::unique_ptr<LookStore> openStore(std::string* error);
+
+// Draws `look` (subject and backdrop alive) into a picture file and its thumbnail.
+bool drawLookPictures(const core::FinishedLook& look, const std::filesystem::path& picture,
+                      const std::filesystem::path& thumbnail, std::string* error);
+
+class LookKeeper {
+  public:
+    explicit LookKeeper(std::filesystem::path dataDir);
+    // Takes the announcement; a look already kept (or on its way) from the same screen is
+    // not taken again.
+    void announce(const core::FinishedLook& look, double now);
+    // Keeps the looks whose moment has come (all of them when `flush`).
+    void update(double now, bool flush = false);
+    // Looks kept by this run, in order.
+    const std::vector<std::int64_t>& kept() const { return kept_; }
+
+  private:
+    struct Pending {
+        core::FinishedLook look;  // pointers cleared; the handles below stand for them
+        platform::Handle<platform::SceneObject> subject;
+        platform::Handle<platform::SceneObject> backdrop;
+        std::string key;
+        double due = 0;
+    };
+    void save(Pending& pending);
+
+    std::filesystem::path dataDir_;
+    std::vector<Pending> pending_;
+    // The screen that finished the last look, and the contents it finished.
+    std::weak_ptr<char> finisher_;
+    std::string finisherSerial_;
+    std::vector<std::uint64_t> finishedContents_;
+    std::uint64_t serials_ = 0;
+    std::vector<std::int64_t> kept_;
+};
+
+// Sets the data folder, sweeps pictures left without a look, and keeps every look the
+// screens of `engine` finish from now on. Once per engine.
+void installLookKeeping(platform::Engine& engine, const std::filesystem::path& dataDir);
+// Stops keeping looks (the listener goes); what is pending is kept first.
+void stopLookKeeping();
+// The keeper installed, or null.
+LookKeeper* keeper();
+
+}  // namespace lookbook

@@ -1,0 +1,239 @@
+#include "platform/display/picture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/display/shapes.h"
+#include "platform/display/sprite_cache.h"
+#include "platform/scene/scene_object.h"
+#include "platform/sprites/sprite_renderer.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+struct Drawn {
+    const SpriteRenderer* renderer;
+    size_t order;
+};
+
+void collectShown(const SceneObject& object, std::vector<Drawn>& out) {
+    if (!object.hierarchyActive()) return;
+    for (const auto& c : object.components()) {
+        auto* sr = dynamic_cast<const SpriteRenderer*>(c.get());
+        if (sr && sr->enabled() && sr->sprite) out.push_back({sr, out.size()});
+    }
+    for (const auto& child : object.children()) collectShown(*child, out);
+}
+
+// The world rectangle a sprite renderer covers (y up).
+Rect worldRectOf(const SpriteRenderer& sr) {
+    const SceneObject& object = *sr.sceneObject();
+    const Vec3 pos = object.worldPosition();
+    const Vec3 scale = object.worldScale();
+    const float w = std::abs(sr.sprite->width / sr.sprite->pixelsPerUnit * scale.x);
+    const float h = std::abs(sr.sprite->height / sr.sprite->pixelsPerUnit * scale.y);
+    return {pos.x - w / 2, pos.y - h / 2, w, h};
+}
+
+bool syncPath(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<Picture> Picture::create(int width, int height, std::string* error) {
+    std::unique_ptr<Picture> picture(new Picture());
+    auto fail = [&](const char* what) {
+        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (width < 1 || height < 1 || width > 8192 || height > 8192) {
+        if (error) *error = "a picture needs a size from 1 to 8192 pixels a side";
+        return nullptr;
+    }
+    picture->surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!picture->surface_) return fail("The picture's surface could not be made");
+    picture->renderer_ = SDL_CreateSoftwareRenderer(picture->surface_);
+    if (!picture->renderer_) return fail("The picture's renderer could not be made");
+    SDL_SetRenderDrawBlendMode(picture->renderer_, SDL_BLENDMODE_BLEND);
+    picture->sprites_ = std::make_unique<render::SpriteCache>(picture->renderer_);
+    picture->texts_ = std::make_unique<render::TextCache>(picture->renderer_);
+    return picture;
+}
+
+Picture::~Picture() {
+    // Their textures belong to the renderer.
+    sprites_.reset();
+    texts_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int Picture::width() const {
+    return surface_->w;
+}
+
+int Picture::height() const {
+    return surface_->h;
+}
+
+void Picture::fill(Color color) {
+    fillRect({0, 0, static_cast<float>(width()), static_cast<float>(height())}, color);
+}
+
+void Picture::fillRect(const Rect& pixels, Color color, float cornerRadius) {
+    if (cornerRadius > 0)
+        render::fillRoundedRect(renderer_, pixels, cornerRadius, color);
+    else
+        render::fillRect(renderer_, pixels, color);
+}
+
+void Picture::drawSprite(const Sprite& sprite, const Rect& pixels, Color tint, bool flipX) {
+    const SDL_Rect dst = render::snapToPixels(pixels);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* texture = sprites_->texture(sprite, dst.w, dst.h);
+    if (!texture) return;
+    const SDL_Color c = render::toSdlColor(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, 0, nullptr,
+                     flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+bool Picture::drawImageFile(const fs::path& file, const Rect& pixels, bool cover) {
+    SDL_Surface* image = IMG_Load(file.c_str());
+    if (!image) return false;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, image);
+    const float iw = static_cast<float>(image->w), ih = static_cast<float>(image->h);
+    SDL_FreeSurface(image);
+    if (!texture) return false;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const float scale =
+        cover ? std::max(pixels.w / iw, pixels.h / ih) : std::min(pixels.w / iw, pixels.h / ih);
+    SDL_Rect src{0, 0, static_cast<int>(iw), static_cast<int>(ih)};
+    Rect dst = pixels;
+    if (cover) {
+        // The middle of the image, as much as the box holds.
+        src.w = static_cast<int>(std::lround(pixels.w / scale));
+        src.h = static_cast<int>(std::lround(pixels.h / scale));
+        src.x = (static_cast<int>(iw) - src.w) / 2;
+        src.y = (static_cast<int>(ih) - src.h) / 2;
+    } else {
+        dst = {pixels.x + (pixels.w - iw * scale) / 2, pixels.y + (pixels.h - ih * scale) / 2,
+               iw * scale, ih * scale};
+    }
+    const SDL_Rect d = render::snapToPixels(dst);
+    const bool ok = SDL_RenderCopy(renderer_, texture, &src, &d) == 0;
+    SDL_DestroyTexture(texture);
+    return ok;
+}
+
+bool Picture::drawText(const std::string& text, int pixelSize, Color color, const Rect& box,
+                       render::TextAlignment align, int valign, bool bold) {
+    if (text.empty()) return true;
+    const render::RenderedText* rendered =
+        texts_->render(text, pixelSize, render::toSdlColor(color), bold,
+                       static_cast<int>(box.w), align);
+    if (!rendered) return false;
+    const float tw = static_cast<float>(rendered->width), th = static_cast<float>(rendered->height);
+    float x = box.x + (box.w - tw) / 2;
+    if (align == render::TextAlignment::Left) x = box.x;
+    if (align == render::TextAlignment::Right) x = box.x + box.w - tw;
+    float y = box.y + (box.h - th) / 2;
+    if (valign < 0) y = box.y;
+    if (valign > 0) y = box.y + box.h - th;
+    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                       rendered->width, rendered->height};
+    SDL_SetTextureAlphaMod(rendered->texture, render::toSdlColor(color).a);
+    return SDL_RenderCopy(renderer_, rendered->texture, nullptr, &dst) == 0;
+}
+
+Rect Picture::worldBoundsOf(const std::vector<const SceneObject*>& roots, float margin) {
+    std::vector<Drawn> drawn;
+    for (const SceneObject* root : roots)
+        if (root) collectShown(*root, drawn);
+    if (drawn.empty()) return {};
+    float x0 = std::numeric_limits<float>::max(), y0 = x0;
+    float x1 = -x0, y1 = -x0;
+    for (const Drawn& d : drawn) {
+        const Rect r = worldRectOf(*d.renderer);
+        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+    }
+    const float grow = (y1 - y0) * margin;
+    return {x0 - grow, y0 - grow, x1 - x0 + 2 * grow, y1 - y0 + 2 * grow};
+}
+
+void Picture::drawWorld(const std::vector<const SceneObject*>& roots, const Rect& region,
+                        const Rect* target) {
+    if (!(region.w > 0 && region.h > 0)) return;
+    std::vector<Drawn> drawn;
+    for (const SceneObject* root : roots)
+        if (root) collectShown(*root, drawn);
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
+        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    });
+    const Rect box = target ? *target
+                            : Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+    // Pixels per world unit, the whole region inside the box, centred.
+    const float ppu = std::min(box.w / region.w, box.h / region.h);
+    const float ox = box.x + (box.w - region.w * ppu) / 2;
+    const float oy = box.y + (box.h - region.h * ppu) / 2;
+    for (const Drawn& d : drawn) {
+        const Rect r = worldRectOf(*d.renderer);
+        const Rect pixels{ox + (r.x - region.x) * ppu,
+                          oy + (region.y + region.h - (r.y + r.h)) * ppu, r.w * ppu, r.h * ppu};
+        const Vec3 scale = d.renderer->sceneObject()->worldScale();
+        drawSprite(*d.renderer->sprite, pixels, d.renderer->color,
+                   (scale.x < 0) != d.renderer->flipX);
+    }
+}
+
+bool Picture::savePng(const fs::path& file, std::string* error) const {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    const fs::path temporary = file.string() + ".tmp";
+    if (IMG_SavePNG(surface_, temporary.c_str()) != 0) {
+        fs::remove(temporary, ec);
+        return fail(file.string() + " could not be written: " + IMG_GetError());
+    }
+    if (!syncPath(temporary, O_RDONLY)) {
+        fs::remove(temporary, ec);
+        return fail(file.string() + " could not be written to the disk");
+    }
+    std::string why;
+    if (!replaceFileDurably(temporary, file, &why)) {
+        fs::remove(temporary, ec);
+        return fail(why);
+    }
+    return true;
+}
+
+bool replaceFileDurably(const fs::path& from, const fs::path& to, std::string* error) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        if (error) *error = to.string() + " could not be written: " + ec.message();
+        return false;
+    }
+    syncPath(to.has_parent_path() ? to.parent_path() : fs::path("."), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+}  // namespace platform

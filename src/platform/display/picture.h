@@ -1,0 +1,77 @@
+#pragma once
+// An offscreen picture drawn with SDL's software renderer, for images the game keeps or hands
+// out (a finished look, a card to share) rather than shows: fills, sprites, PNG files, text,
+// and the world's sprites under some objects as the camera would draw them. Needs no window.
+//
+//   auto picture = platform::Picture::create(540, 960, &error);
+//   picture->fill({1, 1, 1, 1});
+//   picture->drawWorld({subject}, picture->frameAround({subject}, 0.05f));
+//   picture->savePng(file, &error);
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/assets.h"
+#include "platform/display/text_cache.h"
+#include "platform/scene/math.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace platform {
+
+class SceneObject;
+namespace render {
+class SpriteCache;
+}
+
+class Picture {
+  public:
+    // Null with *error set when SDL cannot make the surface or its renderer.
+    static std::unique_ptr<Picture> create(int width, int height, std::string* error);
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture();
+
+    int width() const;
+    int height() const;
+
+    // Rectangles are in picture pixels, y down from the top-left.
+    void fill(Color color);
+    void fillRect(const Rect& pixels, Color color, float cornerRadius = 0);
+    void drawSprite(const Sprite& sprite, const Rect& pixels, Color tint = {1, 1, 1, 1},
+                    bool flipX = false);
+    // A PNG or SVG file scaled to cover `pixels` (cropped, aspect kept) or to fit inside it.
+    bool drawImageFile(const std::filesystem::path& file, const Rect& pixels, bool cover);
+    // Wrapped to the box's width; `valign` -1 top, 0 centre, 1 bottom. False when no font.
+    bool drawText(const std::string& text, int pixelSize, Color color, const Rect& box,
+                  render::TextAlignment align = render::TextAlignment::Center, int valign = 0,
+                  bool bold = false);
+
+    // The world rectangle (x, y bottom-left, y up) that the drawn sprites at or under `roots`
+    // cover, grown by `margin` of its height on every side; empty when nothing is drawn.
+    static Rect worldBoundsOf(const std::vector<const SceneObject*>& roots, float margin = 0);
+    // Draws the shown sprites at or under `roots` by sorting order, mapping the world
+    // rectangle `region` onto `pixels` (the whole picture when null), aspect kept, centred.
+    void drawWorld(const std::vector<const SceneObject*>& roots, const Rect& region,
+                   const Rect* pixels = nullptr);
+
+    // Writes the picture as PNG: to a temporary file beside `file`, synced, then renamed over
+    // it, so the file is whole or absent whenever the process dies.
+    bool savePng(const std::filesystem::path& file, std::string* error) const;
+
+  private:
+    Picture() = default;
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<render::SpriteCache> sprites_;
+    std::unique_ptr<render::TextCache> texts_;
+};
+
+// Renames `from` over `to` and syncs the folder, so the rename outlives a power cut.
+bool replaceFileDurably(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::string* error);
+
+}  // namespace platform

@@ -115,7 +115,7 @@ def layer_number(name):
 def worn(doc, name, index):
     """Elements of item `index` of category `name` as worn on the model canvas."""
     if name == "skin":
-        return model.body(model.tone(index))
+        return model.body(model.tone(index), doc)
     if name in outfits.OUTFITS:
         return outfits.OUTFITS[name](doc, index)
     if name in adornments.ADORNMENTS:
@@ -158,7 +158,7 @@ def compose(doc, look):
     parts = []
     for layer, _ in LAYER_ORDER:
         if layer == "body":
-            parts += model.body(t)
+            parts += model.body(t, doc)
         elif layer == "outfit":
             for name in ("lehenga", "saree", "gown"):
                 if name in look:

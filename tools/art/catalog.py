@@ -140,7 +140,7 @@ def base_layer(doc, name):
     if name == "eye_lines":
         return model.eye_lines()
     if name == "default_hair":
-        return model.default_hair(HAIR_COLOURS[DEFAULT_HAIR], HAIR_SHINE[DEFAULT_HAIR])
+        return model.default_hair(HAIR_COLOURS[DEFAULT_HAIR], HAIR_SHINE[DEFAULT_HAIR], doc)
     if name == "lens_default":
         return makeup.lens(doc, LENS_DEFAULT)
     if name == "eyebrow_default":

@@ -7,7 +7,7 @@ draw against the same constants."""
 import math
 
 from palette import INK, SKIN_TONES, SLIP, SLIP_LINE, WHITE
-from shading import cloth_fill, mix
+from shading import cloth_fill, darker, hair_fill, mix
 from svg import P, circle, ellipse, path, rotate, stroke_path
 
 CANVAS_W, CANVAS_H = 500, 1100
@@ -366,23 +366,32 @@ HAIR_CAP = P("M", 146, 292, "C", 126, 240, 128, 150, 180, 114, "C", 205, 98, 230
              "C", 230, 142, 205, 148, 185, 165, "C", 160, 190, 154, 225, 158, 268, "Z")
 
 
-def hair_cap(colour, shine):
-    return [path(HAIR_CAP, colour),
-            stroke_path(P("M", CX, 100, "L", CX, 140), shine, 3, opacity=0.8),
+def hair_cap(colour, shine, doc=None):
+    """The crown of every hair style: glossy where the light catches it, strands combed from
+    the centre parting."""
+    fill = hair_fill(doc, colour, shine) if doc is not None else colour
+    return [path(HAIR_CAP, fill),
+            stroke_path(P("M", CX, 100, "L", CX, 140), darker(colour, 0.3), 3, opacity=0.8),
             stroke_path(P("M", 236, 104, "C", 196, 112, 160, 150, 150, 230), shine, 4, opacity=0.7),
             stroke_path(P("M", 264, 104, "C", 304, 112, 340, 150, 350, 230), shine, 4, opacity=0.7),
             stroke_path(P("M", 226, 122, "C", 196, 134, 176, 162, 168, 200), shine, 2.5, opacity=0.5),
-            stroke_path(P("M", 274, 122, "C", 304, 134, 324, 162, 332, 200), shine, 2.5, opacity=0.5)]
+            stroke_path(P("M", 274, 122, "C", 304, 134, 324, 162, 332, 200), shine, 2.5, opacity=0.5),
+            # the gloss: a soft bright band over each side of the crown
+            stroke_path(P("M", 226, 104, "C", 200, 110, 180, 124, 168, 142), WHITE, 7, opacity=0.16),
+            stroke_path(P("M", 274, 104, "C", 300, 110, 320, 124, 332, 142), WHITE, 7, opacity=0.16),
+            stroke_path(P("M", 222, 106, "C", 204, 112, 190, 122, 180, 134), WHITE, 2.5, opacity=0.3),
+            stroke_path(P("M", 278, 106, "C", 296, 112, 310, 122, 320, 134), WHITE, 2.5, opacity=0.3)]
 
 
-def default_hair(colour, shine):
+def default_hair(colour, shine, doc=None):
     """The model's own hair: the cap with short locks behind the ears."""
     locks = []
     for sgn in (-1, 1):
         x = lambda v: CX + sgn * (CX - v)
         locks.append(path(P("M", x(130), 250, "C", x(122), 300, x(128), 340, x(150), 356,
                             "C", x(172), 358, x(168), 320, x(160), 286, "Z"), colour))
-    return locks + hair_cap(colour, shine)
+        locks.append(stroke_path(P("M", x(138), 270, "C", x(134), 300, x(138), 330, x(150), 346), shine, 2.5, opacity=0.6))
+    return locks + hair_cap(colour, shine, doc)
 
 
 def under_shadow():

@@ -1,0 +1,130 @@
+// A finished look is kept once, whole: its row, its picture and its card-size copy.
+#include <SDL_image.h>
+
+#include "lookbook_fixture.h"
+
+namespace lookbook_test {
+namespace {
+
+class LookKeepingTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = freshDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+        makeSavedGame(dir_);
+        world_ = std::make_unique<LookWorld>(dir_);
+    }
+    void TearDown() override {
+        world_.reset();
+        fs::remove_all(dir_);
+    }
+    size_t kept() { return openLooks(dir_)->list().size(); }
+
+    fs::path dir_;
+    std::unique_ptr<LookWorld> world_;
+};
+
+TEST_F(LookKeepingTest, EachFinishIsKeptOnceHoweverOftenItsPopupOpens) {
+    struct Step {
+        const char* what;
+        std::function<void(LookWorld&)> act;
+        size_t looks;
+    };
+    const std::vector<Step> steps = {
+        {"finished", [](LookWorld& w) { w.announce(); }, 1},
+        {"the popup opened again before the picture",
+         [](LookWorld& w) {
+             w.announce();
+             w.announce();
+         },
+         1},
+        {"the popup opened again after it was kept", [](LookWorld& w) { w.announce(); }, 1},
+        {"changed and finished again",
+         [](LookWorld& w) {
+             w.wear("sprites/dressup/worn/lehenga_05.svg");
+             w.announce();
+         },
+         2},
+        {"back to the first look on the same screen", [](LookWorld& w) {
+             w.wear("sprites/dressup/worn/lehenga_03.svg");
+             w.announce();
+         }, 2},
+        {"the same look finished on a new play of the screen",
+         [](LookWorld& w) {
+             w.newScreen();
+             w.announce();
+         },
+         3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(*world_);
+        world_->keepPending();
+        EXPECT_EQ(kept(), step.looks);
+    }
+    EXPECT_EQ(world_->keeper().kept().size(), 3u);
+}
+
+TEST_F(LookKeepingTest, TheLookIsDrawnOnceItsBounceHasSettled) {
+    world_->announce();
+    world_->keeper().update(world_->engine().time() + lookbook::kPictureDelay / 2);
+    EXPECT_EQ(kept(), 0u);
+    world_->keeper().update(world_->engine().time() + lookbook::kPictureDelay);
+    EXPECT_EQ(kept(), 1u);
+}
+
+TEST_F(LookKeepingTest, TheRecordHoldsTheLookAndItsPictures) {
+    core::FinishedLook judged = world_->look("bridal");
+    judged.playerScore = 74;
+    judged.opponentScore = 51;
+    judged.result = "won";
+    judged.opponent = "Meera";
+    world_->keeper().announce(judged, 0);
+    world_->keepPending();
+    auto store = openLooks(dir_);
+    const auto look = store->newest();
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->screen, "bridal");
+    EXPECT_EQ(lookbook::resultLine(*look), "Won 74 : 51");
+    EXPECT_EQ(look->opponent, "Meera");
+    EXPECT_EQ(look->backdrop, "sprites/backgrounds/bg_stage_default.svg");
+    ASSERT_EQ(look->slots.size(), 2u);
+    EXPECT_EQ(look->slots[1].slot, "LehengaSlot");
+    EXPECT_EQ(look->slots[1].sprite, "sprites/dressup/worn/lehenga_03.svg");
+    EXPECT_TRUE(look->slots[1].shown);
+    for (const auto& [file, w, h] :
+         {std::tuple{look->picture, lookbook::kPictureWidth, lookbook::kPictureHeight},
+          std::tuple{look->thumbnail, lookbook::kThumbnailWidth, lookbook::kThumbnailHeight}}) {
+        SDL_Surface* image = IMG_Load(store->pathOf(file).c_str());
+        ASSERT_NE(image, nullptr) << file;
+        EXPECT_EQ(image->w, w);
+        EXPECT_EQ(image->h, h);
+        SDL_FreeSurface(image);
+    }
+}
+
+TEST_F(LookKeepingTest, AHiddenLayerIsKeptAsHidden) {
+    world_->engine().findPath("Subject/LehengaSlot")->setActive(false);
+    world_->announce();
+    world_->keepPending();
+    const auto look = openLooks(dir_)->newest();
+    ASSERT_TRUE(look);
+    ASSERT_EQ(look->slots.size(), 2u);
+    EXPECT_FALSE(look->slots[1].shown);
+    EXPECT_TRUE(look->slots[0].shown);
+}
+
+TEST_F(LookKeepingTest, WithoutASavedGameNothingIsKeptAndTheScreenGoesOn) {
+    fs::remove(lookbook::databaseIn(dir_));
+    platform::log::clear();
+    world_->announce();
+    world_->keepPending();
+    EXPECT_TRUE(world_->keeper().kept().empty());
+    bool said = false;
+    for (const platform::LogLine& line : platform::log::lines())
+        said = said || line.text.starts_with("The finished look was not kept: no saved game");
+    EXPECT_TRUE(said);
+    EXPECT_FALSE(fs::exists(lookbook::databaseIn(dir_)));
+}
+
+}  // namespace
+}  // namespace lookbook_test

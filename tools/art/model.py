@@ -45,10 +45,10 @@ def torso_path(sleeve_y):
     the under-layer exactly; only the sleeve length differs."""
     return P("M", 222, 380, "C", 230, 404, 270, 404, 278, 380,
              "L", 322, 386, "C", 345, 391, 356, 404, 358, 424,
-             "L", 366, sleeve_y, "L", 328, sleeve_y + 5,
+             "L", 366, 452, "L", 366 + (sleeve_y - 452) * 0.06, sleeve_y, "L", 328, sleeve_y + 5,
              "L", 320, 446, "C", 313, 500, 305, 530, 307, WAIST_Y + 4,
              "L", 193, WAIST_Y + 4, "C", 195, 530, 187, 500, 180, 446,
-             "L", 172, sleeve_y + 5, "L", 134, sleeve_y,
+             "L", 172, sleeve_y + 5, "L", 134 - (sleeve_y - 452) * 0.06, sleeve_y, "L", 134, 452,
              "L", 142, 424, "C", 144, 404, 155, 391, 178, 386, "Z")
 
 
@@ -112,10 +112,10 @@ def body(t, doc=None):
     # slip: plain top with short sleeves and a straight ankle-length skirt
     skirt = P("M", 196, WAIST_Y, "L", 304, WAIST_Y, "L", 350, HEM_Y, "Q", CX, HEM_Y + 10, 150, HEM_Y, "Z")
     fill = cloth_fill(doc, SLIP, 0.14, 0.3) if doc is not None else SLIP
-    parts.append(path(skirt, fill, stroke=SLIP_LINE, stroke_width=3))
+    parts.append(path(skirt, fill, stroke=SLIP_LINE, stroke_width=2))
     for x0, x1 in ((226, 206), (250, 250), (274, 294)):
         parts.append(stroke_path(P("M", x0, WAIST_Y + 30, "L", x1, HEM_Y - 20), SLIP_LINE, 2.5, opacity=0.45))
-    parts.append(path(torso_path(452), fill, stroke=SLIP_LINE, stroke_width=3))
+    parts.append(path(torso_path(452), fill, stroke=SLIP_LINE, stroke_width=2))
     parts.append(stroke_path(P("M", 224, 382, "C", 232, 404, 268, 404, 276, 382), SLIP_LINE, 3))
     parts.extend(head(t))
     return parts

@@ -51,9 +51,10 @@ int runLookCommand(const Options& options) {
 
     const std::optional<std::int64_t> id = parseLookId(*options.exportLookId);
     if (!id)
-        return fail(fmt::format("--export-look expects a look id (a number, see --list-looks), "
-                                "not \"{}\"",
-                                *options.exportLookId));
+        return fail(
+            fmt::format("--export-look expects a look id (a number, see --list-looks), "
+                        "not \"{}\"",
+                        *options.exportLookId));
     const std::optional<lookbook::LookRecord> look = store ? store->find(*id) : std::nullopt;
     if (!look) return fail(fmt::format("there is no look {} (see shaadi --list-looks)", *id));
     const auto written = lookbook::exportCard(*store, *look, chooseAssetsDir(options),

@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "app/look_commands.h"
+#include "lookbook/look_card.h"
+#include "lookbook/look_keeper.h"
 #include "platform/scene/op_binding.h"
 #include "platform/services/adnet/ad_overlay.h"
 #include "platform/services/analytics/analytics.h"
@@ -391,6 +394,40 @@ std::string screenshot(ScriptRunner& runner, const Words& w) {
     return {};
 }
 
+std::string expectLookLatest(ScriptRunner&, const Words& w) {
+    std::string why;
+    auto store = lookbook::openStore(&why);
+    if (!store) return "no kept looks: " + why;
+    const auto newest = store->newest();
+    if (!newest) return "no look is kept yet";
+    if (newest->screen != w[1])
+        return "the newest look (" + std::to_string(newest->id) + ") is from " + newest->screen;
+    return {};
+}
+
+std::string exportLook(ScriptRunner& runner, const Words& w) {
+    std::string why;
+    auto store = lookbook::openStore(&why);
+    if (!store) return "no kept looks: " + why;
+    std::optional<lookbook::LookRecord> look;
+    if (w[1] == "latest") {
+        look = store->newest();
+        if (!look) return "no look is kept yet";
+    } else if (const auto id = parseLookId(w[1])) {
+        look = store->find(*id);
+        if (!look) return "there is no look " + w[1];
+    } else {
+        return "a look is latest or its id, not " + w[1];
+    }
+    const auto written =
+        lookbook::exportCard(*store, *look, runner.session().engine().assets().root(),
+                             runner.screenshotPath(w[2]), &why);
+    if (!written) return why;
+    platform::log::info("Lookbook: exported look " + std::to_string(look->id) + " to " +
+                        written->string());
+    return {};
+}
+
 std::string dump(ScriptRunner& runner, const Words& w) {
     if (w.size() == 2) {
         std::string why;
@@ -495,6 +532,14 @@ const std::vector<ScriptCommand>& scriptCommands() {
          screenshot},
         {"dump", "[PATH]", "print the object tree (under PATH) with the widgets' places", 0, 1,
          dump},
+        {"expect-look-latest", "SCREEN",
+         "the newest kept look was finished on SCREEN (bridal, wedding, mehndi, cake or stage); "
+         "a look is kept 1.2 s of game time after its popup opens",
+         1, 1, expectLookLatest},
+        {"export-look", "latest|ID FILE",
+         "write the newest (or look ID) kept look as a picture card to FILE, or to a free name "
+         "beside it; a relative FILE lands in the run's data folder",
+         2, 2, exportLook},
     };
     return commands;
 }

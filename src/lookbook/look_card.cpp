@@ -34,8 +34,7 @@ ItemNames ItemNames::load(const fs::path& assetsDir) {
     ItemNames names;
     const fs::path file = assetsDir / "config" / "item_names.json";
     std::ifstream in(file);
-    const nlohmann::json table =
-        in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    const nlohmann::json table = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     if (!table.is_object()) {
         platform::log::error("Lookbook: item names could not be read from " + file.string());
         return names;
@@ -128,11 +127,11 @@ std::optional<fs::path> exportCard(const LookStore& store, const LookRecord& loo
         return fail(fmt::format("the picture of look {} cannot be read ({})", look.id,
                                 store.pathOf(look.picture).string()));
 
-    std::string heading = screenTitle(look.screen) + "  ·  " + resultLine(look);
-    if (!look.opponent.empty()) heading += " against " + look.opponent;
-    card->drawText(heading, 46, kMaroon, {60, 1450, 960, 70},
-                   platform::render::TextAlignment::Center, 0, true);
-    card->drawText(formatSavedAt(look.savedAt), 36, kInk, {60, 1515, 960, 50});
+    card->drawText(screenTitle(look.screen) + "  ·  " + resultLine(look), 46, kMaroon,
+                   {60, 1450, 960, 70}, platform::render::TextAlignment::Center, 0, true);
+    card->drawText((look.opponent.empty() ? "" : "against " + look.opponent + "  ·  ") +
+                       formatSavedAt(look.savedAt),
+                   36, kInk, {60, 1515, 960, 50});
 
     const std::vector<std::string> items = itemsOf(look, ItemNames::load(assetsDir));
     const size_t perColumn = (items.size() + 1) / 2;
@@ -146,7 +145,8 @@ std::optional<fs::path> exportCard(const LookStore& store, const LookRecord& loo
     std::error_code ec;
     const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
     fs::create_directories(folder, ec);
-    if (ec) return fail(fmt::format("cannot create the folder {}: {}", folder.string(), ec.message()));
+    if (ec)
+        return fail(fmt::format("cannot create the folder {}: {}", folder.string(), ec.message()));
     // Written under a name of its own, then linked to a free name: link never replaces a file,
     // so a file that appears meanwhile is not lost either.
     const fs::path temporary =

@@ -84,10 +84,10 @@ bool drawLookPictures(const core::FinishedLook& look, const fs::path& pictureFil
     auto* renderer = backdrop ? backdrop->getComponent<platform::SpriteRenderer>() : nullptr;
     if (renderer && renderer->sprite && renderer->enabled()) {
         // The backdrop fills the picture, whatever the stage did with it.
-        picture->drawSprite(*renderer->sprite,
-                            {0, 0, static_cast<float>(kPictureWidth),
-                             static_cast<float>(kPictureHeight)},
-                            renderer->color);
+        picture->drawSprite(
+            *renderer->sprite,
+            {0, 0, static_cast<float>(kPictureWidth), static_cast<float>(kPictureHeight)},
+            renderer->color);
     }
     const platform::Rect region = platform::Picture::worldBoundsOf({look.subject}, 0.04f);
     if (!(region.w > 0 && region.h > 0)) {
@@ -99,10 +99,10 @@ bool drawLookPictures(const core::FinishedLook& look, const fs::path& pictureFil
     auto thumbnail = platform::Picture::create(kThumbnailWidth, kThumbnailHeight, error);
     if (!thumbnail) return false;
     thumbnail->fill(kIvory);
-    if (!thumbnail->drawImageFile(pictureFile,
-                                  {0, 0, static_cast<float>(kThumbnailWidth),
-                                   static_cast<float>(kThumbnailHeight)},
-                                  true)) {
+    if (!thumbnail->drawImageFile(
+            pictureFile,
+            {0, 0, static_cast<float>(kThumbnailWidth), static_cast<float>(kThumbnailHeight)},
+            true)) {
         if (error) *error = pictureFile.string() + " could not be read back";
         return false;
     }
@@ -152,7 +152,8 @@ void LookKeeper::update(double now, bool flush) {
 
 void LookKeeper::save(Pending& pending) {
     if (!pending.subject) {
-        platform::log::error("The finished look was not kept: its screen closed before its picture");
+        platform::log::error(
+            "The finished look was not kept: its screen closed before its picture");
         return;
     }
     std::string why;
@@ -189,7 +190,8 @@ void LookKeeper::save(Pending& pending) {
         return;
     }
     kept_.push_back(*id);
-    platform::log::info(fmt::format("Lookbook: kept look {} from the {} screen", *id, record.screen));
+    platform::log::info(
+        fmt::format("Lookbook: kept look {} from the {} screen", *id, record.screen));
 }
 
 void installLookKeeping(platform::Engine& engine, const fs::path& dir) {

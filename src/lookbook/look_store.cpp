@@ -209,8 +209,8 @@ std::vector<LookRecord> LookStore::select(const std::string& where, std::int64_t
                                           std::string* error) const {
     std::vector<LookRecord> looks;
     Stmt s;
-    const std::string sql = fmt::format("SELECT {} FROM looks {} ORDER BY saved_at DESC, id DESC",
-                                        kColumns, where);
+    const std::string sql =
+        fmt::format("SELECT {} FROM looks {} ORDER BY saved_at DESC, id DESC", kColumns, where);
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s.s, nullptr) != SQLITE_OK) {
         if (error) *error = sqlite3_errmsg(db_);
         return looks;
@@ -291,8 +291,7 @@ int LookStore::sweepOrphans(double minAgeSeconds) {
         if (!it->is_regular_file() || named.contains(name) || !name.starts_with("look-")) continue;
         std::error_code timeError;
         const auto written = fs::last_write_time(it->path(), timeError);
-        if (timeError ||
-            std::chrono::duration<double>(now - written).count() < minAgeSeconds)
+        if (timeError || std::chrono::duration<double>(now - written).count() < minAgeSeconds)
             continue;
         std::error_code removeError;
         if (fs::remove(it->path(), removeError)) ++removed;

@@ -28,7 +28,7 @@ struct LookRecord {
     std::optional<int> opponentScore;
     std::string result;
     std::string opponent;
-    std::string picture;    // file names in the looks folder
+    std::string picture;  // file names in the looks folder
     std::string thumbnail;
 };
 

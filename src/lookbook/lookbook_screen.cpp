@@ -109,7 +109,8 @@ void LookbookScreen::buildGrid() {
         const lookbook::LookRecord& look = looks_[i];
         const float column = static_cast<float>(static_cast<int>(i) % kColumns) - 1;
         const float row = static_cast<float>(static_cast<int>(i) / kColumns);
-        platform::SceneObject* card = engine().createObject(fmt::format("Card{}", look.id), content);
+        platform::SceneObject* card =
+            engine().createObject(fmt::format("Card{}", look.id), content);
         topAnchored(*card, {kCardWidth, kCardHeight},
                     {column * kColumnStep, -(kTopPadding + row * kRowStep)});
         auto* frame = card->addComponent<platform::UiImage>();
@@ -122,8 +123,8 @@ void LookbookScreen::buildGrid() {
         auto* image = picture->addComponent<platform::UiImage>();
         image->clickTarget = false;
         image->setEnabled(false);
-        addText(engine(), *card, "Screen", lookbook::screenTitle(look.screen), 26, true,
-                {300, 36}, -532);
+        addText(engine(), *card, "Screen", lookbook::screenTitle(look.screen), 26, true, {300, 36},
+                -532);
         addText(engine(), *card, "Result",
                 lookbook::resultLine(look) + " · " + lookbook::formatShortDate(look.savedAt), 19,
                 false, {304, 30}, -568);
@@ -191,12 +192,12 @@ void LookbookScreen::OpenCard() {
     core::playSfx(&SoundManager::select_clip);
     shown_ = look->id;
     if (auto* image = DetailPicture ? DetailPicture->getComponent<platform::UiImage>() : nullptr)
-        image->setSprite(pictureSprite(look->picture, lookbook::kPictureWidth,
-                                       lookbook::kPictureHeight));
-    std::string title = lookbook::screenTitle(look->screen) + "  ·  " + lookbook::resultLine(*look);
-    if (!look->opponent.empty()) title += " against " + look->opponent;
-    setText(DetailTitle, title);
-    setText(DetailDate, lookbook::formatSavedAt(look->savedAt));
+        image->setSprite(
+            pictureSprite(look->picture, lookbook::kPictureWidth, lookbook::kPictureHeight));
+    setText(DetailTitle,
+            lookbook::screenTitle(look->screen) + "  ·  " + lookbook::resultLine(*look));
+    setText(DetailDate, (look->opponent.empty() ? "" : "against " + look->opponent + "  ·  ") +
+                            lookbook::formatSavedAt(look->savedAt));
     std::string items;
     for (const std::string& name :
          lookbook::itemsOf(*look, lookbook::ItemNames::load(engine().assets().root())))
@@ -232,7 +233,8 @@ void LookbookScreen::Export_btn() {
         return;
     }
     setText(DetailStatus, "Saved to " + written->string());
-    platform::log::info(fmt::format("Lookbook: exported look {} to {}", look->id, written->string()));
+    platform::log::info(
+        fmt::format("Lookbook: exported look {} to {}", look->id, written->string()));
 }
 
 void LookbookScreen::Delete_btn() {

@@ -129,13 +129,13 @@ TEST_F(LookExportTest, TheCommandLineListsTheLooksNewestFirst) {
 
 TEST_F(LookExportTest, TheCommandLineExportsAndRefusesBadRequestsInOneLine) {
     const fs::path file = dir_ / "out" / "card.png";
-    const ProgramRun ok =
-        runShaadi(dataDir() + " --export-look " + std::to_string(looks_[0].id) + " " + file.string());
+    const ProgramRun ok = runShaadi(dataDir() + " --export-look " + std::to_string(looks_[0].id) +
+                                    " " + file.string());
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(ok.out, file.string() + "\n");
     EXPECT_TRUE(fs::exists(file));
-    const ProgramRun again =
-        runShaadi(dataDir() + " --export-look " + std::to_string(looks_[0].id) + " " + file.string());
+    const ProgramRun again = runShaadi(dataDir() + " --export-look " +
+                                       std::to_string(looks_[0].id) + " " + file.string());
     EXPECT_EQ(again.out, (dir_ / "out" / "card (2).png").string() + "\n");
 
     std::ofstream(dir_ / "a-file") << "not a folder";
@@ -148,7 +148,8 @@ TEST_F(LookExportTest, TheCommandLineExportsAndRefusesBadRequestsInOneLine) {
         {"--export-look abc x.png", "shaadi: --export-look expects a look id"},
         {"--export-look 0 x.png", "shaadi: --export-look expects a look id"},
         {"--export-look -3 x.png", "shaadi: --export-look expects a look id"},
-        {"--export-look " + std::to_string(looks_[0].id) + " " + (dir_ / "a-file" / "card.png").string(),
+        {"--export-look " + std::to_string(looks_[0].id) + " " +
+             (dir_ / "a-file" / "card.png").string(),
          "shaadi: cannot create the folder " + (dir_ / "a-file").string()},
     };
     for (const Case& c : cases) {
@@ -163,8 +164,14 @@ TEST_F(LookExportTest, TheCommandLineExportsAndRefusesBadRequestsInOneLine) {
 
 TEST(LookIdTest, OnlyAPositiveNumberIsALookId) {
     const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases = {
-        {"1", 1}, {"42", 42}, {"0", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt},
-        {"4x", std::nullopt}, {" 4", std::nullopt}, {"99999999999999999999", std::nullopt}};
+        {"1", 1},
+        {"42", 42},
+        {"0", std::nullopt},
+        {"-1", std::nullopt},
+        {"", std::nullopt},
+        {"4x", std::nullopt},
+        {" 4", std::nullopt},
+        {"99999999999999999999", std::nullopt}};
     for (const auto& [text, id] : cases) EXPECT_EQ(app::parseLookId(text), id) << text;
 }
 

@@ -44,10 +44,12 @@ TEST_F(LookKeepingTest, EachFinishIsKeptOnceHoweverOftenItsPopupOpens) {
              w.announce();
          },
          2},
-        {"back to the first look on the same screen", [](LookWorld& w) {
+        {"back to the first look on the same screen",
+         [](LookWorld& w) {
              w.wear("sprites/dressup/worn/lehenga_03.svg");
              w.announce();
-         }, 2},
+         },
+         2},
         {"the same look finished on a new play of the screen",
          [](LookWorld& w) {
              w.newScreen();

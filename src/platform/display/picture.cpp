@@ -143,9 +143,8 @@ bool Picture::drawImageFile(const fs::path& file, const Rect& pixels, bool cover
 bool Picture::drawText(const std::string& text, int pixelSize, Color color, const Rect& box,
                        render::TextAlignment align, int valign, bool bold) {
     if (text.empty()) return true;
-    const render::RenderedText* rendered =
-        texts_->render(text, pixelSize, render::toSdlColor(color), bold,
-                       static_cast<int>(box.w), align);
+    const render::RenderedText* rendered = texts_->render(
+        text, pixelSize, render::toSdlColor(color), bold, static_cast<int>(box.w), align);
     if (!rendered) return false;
     const float tw = static_cast<float>(rendered->width), th = static_cast<float>(rendered->height);
     float x = box.x + (box.w - tw) / 2;
@@ -185,8 +184,8 @@ void Picture::drawWorld(const std::vector<const SceneObject*>& roots, const Rect
     std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
         return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
-    const Rect box = target ? *target
-                            : Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+    const Rect box =
+        target ? *target : Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())};
     // Pixels per world unit, the whole region inside the box, centred.
     const float ppu = std::min(box.w / region.w, box.h / region.h);
     const float ox = box.x + (box.w - region.w * ppu) / 2;

@@ -66,7 +66,7 @@ TEST(LookDurabilityTest, AKilledSaveLeavesEachLookWholeOrAbsent) {
     std::mt19937 random(2024);
     std::vector<int> delaysMs = {5};
     for (int round = 0; round < 6; ++round)
-        delaysMs.push_back(std::uniform_int_distribution<int>(20, 900)(random));
+        delaysMs.push_back(std::uniform_int_distribution<int>(0, 700)(random));
 
     size_t totalReported = 0;
     for (int delayMs : delaysMs) {
@@ -80,11 +80,19 @@ TEST(LookDurabilityTest, AKilledSaveLeavesEachLookWholeOrAbsent) {
             keepUntilKilled(dir, fds[1]);
         }
         close(fds[1]);
+        // After the first round (killed while it makes its first look) the kill comes at a
+        // random moment after a save has returned, however slow the machine is today.
+        std::vector<std::int64_t> reported;
+        if (&delayMs != &delaysMs.front()) {
+            std::int64_t first = 0;
+            if (read(fds[0], &first, sizeof first) == static_cast<ssize_t>(sizeof first))
+                reported.push_back(first);
+        }
         usleep(static_cast<useconds_t>(delayMs) * 1000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        const std::vector<std::int64_t> reported = readReports(fds[0]);
+        for (std::int64_t id : readReports(fds[0])) reported.push_back(id);
         close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
         totalReported += reported.size();

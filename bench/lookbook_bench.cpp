@@ -1,7 +1,7 @@
-// The lookbook with 200 kept looks: opening it (the scene load, the grid of 200 cards and the
-// first frame drawn) and scrolling it, frame by frame, with SDL's software renderer at 540x960.
-// The goals: open in under 100 ms, scroll within a 60 Hz frame (16.7 ms), since a card's
-// picture is loaded only when the card nears the view, at card size.
+// The lookbook with 200 kept looks: opening it from the main menu (the scene load, the grid of
+// 200 cards and the first frame drawn) and scrolling it, frame by frame, with SDL's software
+// renderer at 540x960. The goals: open in under 100 ms, scroll within a 60 Hz frame (16.7 ms),
+// since a card's picture is loaded only when the card nears the view, at card size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,6 +84,11 @@ struct Gallery {
         lookbook::installLookKeeping(engine, dir);
         std::string why;
         display = platform::Display::create({.width = 540, .height = 960, .headless = true}, &why);
+        // The player comes from the main menu, whose frame is drawn by then.
+        if (display && engine.loadSceneNow(core::scene::kMainMenu)) {
+            engine.step(1 / 60.0);
+            display->render(engine);
+        }
     }
     ~Gallery() {
         lookbook::stopLookKeeping();
@@ -94,9 +99,11 @@ struct Gallery {
         const auto start = Clock::now();
         engine.loadSceneNow(core::scene::kLookbook);
         engine.step(1 / 60.0);
+        lastBuildMs = msSince(start);
         display->render(engine);
         return msSince(start);
     }
+    double lastBuildMs = 0;
 };
 
 void BM_OpenLookbookWith200Looks(benchmark::State& state) {
@@ -107,10 +114,18 @@ void BM_OpenLookbookWith200Looks(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
-    for (auto _ : state) ms.push_back(gallery.open());
+    double firstBuildMs = -1;
+    for (auto _ : state) {
+        ms.push_back(gallery.open());
+        if (firstBuildMs < 0) firstBuildMs = gallery.lastBuildMs;
+    }
+    // Of the first open, the scene and its 200 cards (the rest is drawing).
+    state.counters["first_build_ms"] = firstBuildMs;
     auto* screen = gallery.engine.findComponent<LookbookScreen>();
     state.counters["cards"] = screen ? static_cast<double>(screen->cardCount()) : 0;
     state.counters["pictures_loaded"] = screen ? static_cast<double>(screen->picturesGiven()) : 0;
+    // The first open rasterises the card frame and the backdrop, and loads the fonts.
+    state.counters["first_ms"] = ms.empty() ? 0 : ms.front();
     state.counters["median_ms"] = percentile(ms, 50);
     state.counters["p95_ms"] = percentile(ms, 95);
 }

@@ -43,7 +43,7 @@ def eyeshadow_closed(doc, index):
 
 
 def lens(doc, colour):
-    return iris(colour, 0) + iris(colour, 1)
+    return iris(colour, 0, doc) + iris(colour, 1, doc)
 
 
 BROW_SHAPES = [

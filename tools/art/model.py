@@ -92,9 +92,9 @@ def head(t, with_neck=True, doc=None):
         parts.append(ellipse(188, 300, 30, 17, glow))
         parts.append(ellipse(312, 300, 30, 17, glow))
         # a little light on the brow and the chin, fading out softly
-        light = doc.shared("facelight", lambda: doc.radial([(0, WHITE, 0.22), (1, WHITE, 0)]))
-        parts.append(ellipse(CX, 180, 46, 18, light))
-        parts.append(ellipse(CX, 334, 18, 7, light))
+        light = doc.shared("facelight", lambda: doc.radial([(0, WHITE, 0.12), (0.5, WHITE, 0.06), (1, WHITE, 0)]))
+        parts.append(ellipse(CX, 178, 60, 24, light))
+        parts.append(ellipse(CX, 334, 22, 9, light))
     else:
         parts.append(ellipse(188, 300, 24, 13, t["blush"], opacity=0.5))
         parts.append(ellipse(312, 300, 24, 13, t["blush"], opacity=0.5))

@@ -84,7 +84,7 @@ void DressupScript::Dresses_fun(int /*id*/) {
     for (int j = 0; j < n; ++j) {
         const platform::Sprite* item = category.items_obj[j];
         if (!item || item->name != tapped) continue;
-        rememberWorn(Itemsid);
+        beginTryOn(Itemsid);
 
         if (Itemsid == 2) {
             hide(Item_Array, 1);

@@ -153,6 +153,17 @@ bool DressupScript::lockPopupOpen() const {
            (VideoAdpopup && VideoAdpopup->hierarchyActive());
 }
 
+void DressupScript::beginTryOn(int category) {
+    rememberWorn(category);
+    // The popup still offers the earlier tap's item, which this tap takes off: left open, its
+    // buy or watch button would unlock this tap's item (ObjectId) for the earlier one's price.
+    // This tap opens its own offer if its item is locked.
+    if (!lockPopupOpen()) return;
+    setActive(PurchasePopup, false);
+    setActive(VideoAdpopup, false);
+    setActive(Preview_Btn, true);
+}
+
 void DressupScript::rememberWorn(int category) {
     // A tap with no lock popup open starts a new try-on.
     if (!lockPopupOpen()) forgetWorn();

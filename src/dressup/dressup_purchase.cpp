@@ -9,6 +9,7 @@
 #include "core/sound_manager.h"
 #include "dressup/dressup_script.h"
 #include "platform/scene/engine.h"
+#include "platform/services/adnet/ad_overlay.h"
 
 namespace {
 
@@ -97,7 +98,15 @@ void DressupScript::applyEarnedRewards() {
         if (!lockPopupOpen()) forgetWorn();
     }
     for (int earned = reward.exchange(0); earned > 0; --earned) {
-        core::creditCoinAd(shopWidgets(), coinpos1 ? coinpos1->worldPosition() : platform::Vec3{});
+        core::creditCoinAd(shopWidgets(), std::nullopt);
+        ++coinFlightsDue_;
+    }
+    // The coins are in the balance at once; they fly once the ad's card has left the screen,
+    // where the player can watch them reach the coin bar.
+    if (coinFlightsDue_ > 0 && !platform::adnet::shownAdFormat()) {
+        for (; coinFlightsDue_ > 0; --coinFlightsDue_) {
+            core::flyAdCoins(coinpos1 ? coinpos1->worldPosition() : platform::Vec3{});
+        }
     }
 }
 

@@ -83,6 +83,8 @@ class DressupScript : public platform::Component {
     // Coin ads earned and not yet credited: a count, so that two rewards arriving before one
     // update are both credited.
     std::atomic<int> reward{0};
+    // Coin ads credited whose coins have not flown yet (they wait for the ad's card to go).
+    int coinFlightsDue_ = 0;
 
   public:
     platform::Handle<platform::SceneObject> Purchasecoins;

@@ -96,6 +96,12 @@ TEST_F(StoreTest, TheStoresVideoCreditsOneHundredOnceWhateverTheNetworkDoes) {
 
         frames(120);  // the next rewarded ad loads
         press("DressupScript.GetCoins");
+        frames(6 * 60);  // watched past its reward, the card still up
+        if (!c.faults.rewardAfterClose) {
+            EXPECT_EQ(Database::Coins(), 130);
+            EXPECT_EQ(platform::ItemFlyEffect::instance->flyingCount(), 0)
+                << "the coins wait for the card to go";
+        }
         net::rewardShownAd();
         frames();
         EXPECT_EQ(Database::Coins(), 130);

@@ -52,28 +52,28 @@ def side_locks(colour, shine, length, width=34, wave=0):
     return parts
 
 
-def style_bun_gajra(c, s):
-    return bun(CX, 78, 46, c, s) + hair_cap(c, s) + gajra([(CX - 44 + 11 * k, 112 - 28 * (1 - ((k - 4) / 4) ** 2)) for k in range(9)])
+def style_bun_gajra(c, s, doc=None):
+    return bun(CX, 78, 46, c, s) + hair_cap(c, s, doc) + gajra([(CX - 44 + 11 * k, 112 - 28 * (1 - ((k - 4) / 4) ** 2)) for k in range(9)])
 
 
-def style_braid(c, s):
-    return hair_cap(c, s) + [path(P("M", 340, 250, "C", 364, 280, 366, 320, 352, 350, "L", 330, 330, "Z"), c)] + \
+def style_braid(c, s, doc=None):
+    return hair_cap(c, s, doc) + [path(P("M", 340, 250, "C", 364, 280, 366, 320, 352, 350, "L", 330, 330, "Z"), c)] + \
         braid(348, 350, 260, c, s)
 
 
-def style_open_waves(c, s):
-    return side_locks(c, s, 240, 40, 10) + hair_cap(c, s) + [rose(162, 170, 14, DEEP_RED, MAROON), leaf(172, 186, 20, 40, EMERALD)]
+def style_open_waves(c, s, doc=None):
+    return side_locks(c, s, 240, 40, 10) + hair_cap(c, s, doc) + [rose(162, 170, 14, DEEP_RED, MAROON), leaf(172, 186, 20, 40, EMERALD)]
 
 
-def style_side_bun(c, s):
-    parts = bun(132, 300, 40, c, s) + hair_cap(c, s)
+def style_side_bun(c, s, doc=None):
+    parts = bun(132, 300, 40, c, s) + hair_cap(c, s, doc)
     parts += gajra([(132 + 44 * math.cos(a / 10), 300 + 44 * math.sin(a / 10)) for a in range(-10, 45, 7)], 7)
     parts.append(rose(112, 270, 13, ROSE, DEEP_RED))
     return parts
 
 
-def style_top_knot(c, s):
-    parts = bun(CX, 70, 34, c, s) + hair_cap(c, s)
+def style_top_knot(c, s, doc=None):
+    parts = bun(CX, 70, 34, c, s) + hair_cap(c, s, doc)
     parts.append(path(P("M", CX - 40, 98, "Q", CX, 82, CX + 40, 98, "L", CX + 40, 106, "Q", CX, 90, CX - 40, 106, "Z"), GOLD,
                       stroke=GOLD_DARK, stroke_width=1))
     parts.append(dots_along([(CX - 30 + 10 * k, 97 - (4 if 2 <= k <= 4 else 0)) for k in range(7)], 3, DEEP_RED))
@@ -82,8 +82,8 @@ def style_top_knot(c, s):
     return parts
 
 
-def style_half_up_curls(c, s):
-    parts = side_locks(c, s, 120, 36, 18) + hair_cap(c, s)
+def style_half_up_curls(c, s, doc=None):
+    parts = side_locks(c, s, 120, 36, 18) + hair_cap(c, s, doc)
     for sgn in (-1, 1):
         for k in range(3):
             x = CX + sgn * (108 + (k % 2) * 10)
@@ -99,4 +99,4 @@ STYLES = [style_bun_gajra, style_braid, style_open_waves, style_side_bun, style_
 
 
 def hair(doc, index):
-    return STYLES[index](HAIR_COLOURS[index], HAIR_SHINE[index])
+    return STYLES[index](HAIR_COLOURS[index], HAIR_SHINE[index], doc)

@@ -19,8 +19,8 @@ ICON_BOX = 92
 VIEW = {
     "skin": (112, 84, 276, 312), "lehenga": (50, 372, 400, 690), "saree": (110, 372, 280, 690),
     "gown": (34, 372, 432, 690), "jewellery": (184, 356, 132, 190), "dupatta": (88, 44, 324, 940),
-    "earrings": (124, 272, 50, 76), "maangtikka": (214, 94, 72, 110), "nosering": (226, 240, 110, 96),
-    "bangles": (164, 548, 76, 76), "mehndi": (126, 520, 248, 160), "footwear": (190, 1020, 120, 56),
+    "earrings": (124, 272, 50, 76), "maangtikka": (214, 94, 72, 110), "nosering": (214, 252, 104, 84),
+    "bangles": (164, 548, 76, 76), "mehndi": (140, 530, 220, 150), "footwear": (190, 1020, 120, 56),
     "bouquet": (172, 490, 156, 262), "eyeshadow": (158, 200, 96, 96), "lens": (160, 214, 90, 90),
     "eyebrow": (156, 184, 100, 100), "lips": (208, 292, 84, 54), "bindi": (222, 176, 56, 56),
 }
@@ -70,7 +70,9 @@ def preview(doc, name, index):
     view = VIEW[name]
     if name in ("eyeshadow", "lens", "eyebrow"):
         return face_patch(view, 0.5) + one_eye(doc, name, index), view
-    if name in ("lips", "bindi", "nosering"):
+    if name == "nosering":
+        return face_patch(view, 0.5) + [model.nose(t)] + makeup.lips(doc, LIP_DEFAULT) + worn(doc, name, index), view
+    if name in ("lips", "bindi"):
         return face_patch(view) + worn(doc, name, index), view
     if name == "mehndi":
         return model.hands(t) + worn(doc, name, index), view

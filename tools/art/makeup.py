@@ -6,7 +6,7 @@ import math
 
 from model import CX, EYE_Y, EYES_X, FACE, LIPS_Y, closed_lid, eye_shapes, iris
 from palette import BROW_COLOURS, EYESHADOWS, GOLD_LIGHT, INK, LIP_COLOURS, WHITE
-from svg import P, circle, ellipse, path, stroke_path
+from svg import P, circle, ellipse, num, path, stroke_path
 
 
 def shadow_shape(side, lift):
@@ -46,33 +46,51 @@ def lens(doc, colour):
 
 
 BROW_SHAPES = [
-    # (inner height, arch height, outer height, thickness at inner end)
-    (0, -6, 4, 5),
-    (-2, -10, 6, 4.5),
-    (0, -3, 2, 6),
-    (-2, -12, 8, 3.5),
-    (0, -7, 4, 6.5),
-    (0, -5, 5, 3),
+    # (rise of the arch above the ends, where the arch peaks from inner 0 to outer 1, lift of the
+    # whole brow, greatest thickness)
+    (9, 0.58, 0, 5.5),
+    (12, 0.62, -2, 5),
+    (6, 0.5, 0, 6.5),
+    (14, 0.66, -3, 4),
+    (9, 0.55, 1, 7),
+    (8, 0.6, -1, 3.8),
 ]
+DEFAULT_BROW = (9, 0.58, 0, 5)
+
+
+def _bezier(p0, p1, p2, p3, t):
+    u = 1 - t
+    return tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d for a, b, c, d in zip(p0, p1, p2, p3))
 
 
 def brow(side, shape, colour):
-    inner_h, arch_h, outer_h, thick = shape
+    """A soft arched brow: it rises from a rounded inner end over the middle of the eye and
+    tapers to a fine tail, both ends level, so the face reads open and friendly."""
+    rise, peak_at, lift, thick = shape
     d = 1 if side == 0 else -1
     cx = EYES_X[side]
-    # the inner end sits low and the arch rises towards the outer third: a soft, happy brow
-    inner = (cx + 28 * d, 216 + inner_h)
-    outer = (cx - 38 * d, 220 + outer_h)
-    peak = (cx - 14 * d, 208 + arch_h)
-    top = P("M", inner[0], inner[1] - thick, "Q", peak[0] + 12 * d, peak[1] - 2, peak[0], peak[1],
-            "Q", outer[0] + 14 * d, peak[1] + 4, outer[0], outer[1])
-    bottom = P("Q", outer[0] + 16 * d, peak[1] + 9 + thick * 0.3, peak[0], peak[1] + thick,
-               "Q", peak[0] + 14 * d, peak[1] + thick + 2, inner[0], inner[1] + 1, "Z")
-    return path(top + " " + bottom, colour)
+    inner = (cx + 27 * d, 213 + lift)
+    outer = (cx - 37 * d, 214 + lift)
+    # the spine of the brow: level ends, the highest point a little towards the temple
+    span = outer[0] - inner[0]
+    c1 = (inner[0] + span * (peak_at - 0.35), inner[1] - rise * 1.45)
+    c2 = (inner[0] + span * (peak_at + 0.2), outer[1] - rise * 1.25)
+    n = 14
+    top, bottom = [], []
+    for k in range(n + 1):
+        t = k / n
+        x, y = _bezier(inner, c1, c2, outer, t)
+        # thickest a third of the way along, a blunt rounded head and a fine tail
+        w = thick * (0.62 + 0.38 * min(1, t / 0.3)) if t < 0.3 else thick * (1 - (t - 0.3) / 0.7) ** 0.8 + 0.4
+        top.append((x, y - w * 0.55))
+        bottom.append((x, y + w * 0.45))
+    pts = top + bottom[::-1]
+    dpath = "M " + " L ".join(f"{num(float(x))} {num(float(y))}" for x, y in pts) + " Z"
+    return path(dpath, colour, stroke=colour, stroke_width=1, stroke_linejoin="round")
 
 
 def eyebrow(doc, index=None, colour=None):
-    shape = BROW_SHAPES[index] if index is not None else (0, -6, 4, 4.5)
+    shape = BROW_SHAPES[index] if index is not None else DEFAULT_BROW
     col = colour or BROW_COLOURS[index]
     return [brow(0, shape, col), brow(1, shape, col)]
 

@@ -6,9 +6,9 @@
 //   build/release/bench/match_bench
 // The goal is a whole match in under 0.1 s.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,9 +24,9 @@ const std::filesystem::path kScript =
 
 // Runs the match once; the program's exit status, or -1 when it could not be started.
 int playMatch(const std::filesystem::path& dataDir) {
-    std::vector<std::string> args = {SHAADI_PROGRAM,  "--headless", "--seed", "2026",
-                                     "--assets",      SHAADI_ASSETS, "--data-dir", dataDir.string(),
-                                     "--script",      kScript.string()};
+    std::vector<std::string> args = {
+        SHAADI_PROGRAM, "--headless", "--seed",         "2026",     "--assets",
+        SHAADI_ASSETS,  "--data-dir", dataDir.string(), "--script", kScript.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -52,9 +52,9 @@ void BM_WholeBridalMatch(benchmark::State& state) {
     for (auto _ : state) {
         const int status = playMatch(root / std::to_string(run++));
         if (status != 0) {
-            state.SkipWithError(("the match script did not hold (exit status " +
-                                 std::to_string(status) + ")")
-                                    .c_str());
+            state.SkipWithError(
+                ("the match script did not hold (exit status " + std::to_string(status) + ")")
+                    .c_str());
             break;
         }
     }

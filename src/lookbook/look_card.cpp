@@ -138,7 +138,7 @@ std::optional<fs::path> exportCard(const LookStore& store, const LookRecord& loo
     for (size_t i = 0; i < items.size() && i < 20; ++i) {
         const float column = i < perColumn ? 0 : 1;
         const float row = static_cast<float>(i < perColumn ? i : i - perColumn);
-        card->drawText(items[i], 30, kInk, {110 + column * 450, 1590 + row * 38, 430, 38},
+        card->drawText(items[i], 36, kInk, {110 + column * 450, 1590 + row * 44, 430, 44},
                        platform::render::TextAlignment::Left);
     }
 

@@ -12,6 +12,8 @@ shaadi=$1
 script=$2
 repo=$3
 data=$(mktemp -d)
+# Cards a script exports from the lookbook land in its own folder, not the player's pictures.
+export XDG_PICTURES_DIR="$data/pictures"
 trap 'rm -rf "$data"' EXIT
 
 assets="$repo/assets"

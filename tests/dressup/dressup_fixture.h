@@ -14,6 +14,7 @@
 #include "core/core_components.h"
 #include "dressup/dressup_components.h"
 #include "dressup/dressup_script.h"
+#include "effects/effects_components.h"
 #include "flow/flow_components.h"
 #include "platform/data/scene_loader.h"
 #include "platform/scene/engine.h"
@@ -207,6 +208,7 @@ class DressupTest : public ::testing::Test {
         registerAdsComponents();
         registerDressupComponents();
         registerFlowComponents();  // scene 5's coin shop
+        registerEffectsComponents();  // the models' framing and blinks
         store_ = platform::makeMemoryPreferenceStore();
         platform::setPreferences(store_.get());
         platform::log::setEchoToStderr(false);

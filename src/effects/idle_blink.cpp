@@ -21,8 +21,9 @@ void IdleBlink::onEnable() {
     for (float p : pauses) usable = usable && p > 0;
     if (!usable || closedFor <= 0) {
         // A zero pause would blink every frame: the model keeps her eyes open instead.
-        platform::log::error("IdleBlink on " + sceneObject()->path() +
-                             " needs positive pauses and a positive closed time; it does not blink");
+        platform::log::error(
+            "IdleBlink on " + sceneObject()->path() +
+            " needs positive pauses and a positive closed time; it does not blink");
         return;
     }
     startSequence(blinking());

@@ -26,7 +26,8 @@ PetalFall::Fall PetalFall::fallOf(size_t index, size_t round) const {
     const float x = (spread(n) - 0.5f) * area.x;
     const float side = (index + round) % 2 == 0 ? 1.0f : -1.0f;
     const float top = area.y / 2 + kMargin, bottom = -area.y / 2 - kMargin;
-    return {{x, top, 0}, {x + side * drift * (0.5f + spread(n + 0.5)), bottom, 0},
+    return {{x, top, 0},
+            {x + side * drift * (0.5f + spread(n + 0.5)), bottom, 0},
             seconds * (0.8f + 0.4f * spread(n + 0.25))};
 }
 

@@ -12,7 +12,8 @@ void PopIn::readFields(platform::FieldReader& fields) {
 void PopIn::onEnable() {
     if (rest_.size() != panels.size()) {
         rest_.clear();
-        for (const auto& panel : panels) rest_.push_back(panel ? panel->localScale() : platform::Vec3{});
+        for (const auto& panel : panels)
+            rest_.push_back(panel ? panel->localScale() : platform::Vec3{});
     }
     for (size_t i = 0; i < panels.size(); ++i) {
         platform::SceneObject* panel = panels[i].get();

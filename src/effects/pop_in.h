@@ -15,7 +15,7 @@ class PopIn : public platform::Component {
     void onEnable() override;
 
     std::vector<platform::Handle<platform::SceneObject>> panels;
-    float from = 0.86f;      // share of the rest scale the panels start at
+    float from = 0.86f;  // share of the rest scale the panels start at
     float seconds = 0.16f;
 
   private:

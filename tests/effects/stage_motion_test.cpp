@@ -92,7 +92,8 @@ TEST_F(EffectsTest, IdleBlinkClosesTheLidsBrieflyAndLeavesLidsShownByOthers) {
 }
 
 TEST_F(EffectsTest, IdleBlinkWithoutUsablePausesSaysSoAndNeverBlinks) {
-    adopt(R"({"name": "M", "components": [{"type": "IdleBlink", "lids": "./Lids", "pauses": [1, 0]}],
+    adopt(
+        R"({"name": "M", "components": [{"type": "IdleBlink", "lids": "./Lids", "pauses": [1, 0]}],
               "children": [{"name": "Lids", "components": [
                   {"type": "SpriteRenderer", "enabled": false}]}]})");
     step(64 * 3);

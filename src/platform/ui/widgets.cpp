@@ -116,7 +116,8 @@ void Button::popUp() {
     // Between the squeeze and the rest scale: only the pop has touched it.
     const Vec3 now = object->localScale();
     auto within = [](float v, float rest) {
-        const float lo = std::min(rest, rest * kPopSqueeze), hi = std::max(rest, rest * kPopSqueeze);
+        const float lo = std::min(rest, rest * kPopSqueeze),
+                    hi = std::max(rest, rest * kPopSqueeze);
         return v >= lo - 1e-4f && v <= hi + 1e-4f;
     };
     if (!within(now.x, popRest_.x) || !within(now.y, popRest_.y) || now.z != popRest_.z) return;

@@ -10,7 +10,7 @@ from motifs import (dots_along, five_petal, leaf, lotus, marigold, paisley, quad
 from palette import (BINDI_COLOURS, BLUSH, DEEP_RED, EMERALD, GARMENTS, GEMS, GOLD, GOLD_DARK,
                      GOLD_LIGHT, IVORY, LILAC, MAROON, MEHNDI, MEHNDI_DARK, PEACH, PLUM, ROSE,
                      ROYAL, TEAL, WHITE)
-from shading import darker, fold, gold_fill, hanging_fill, lighter, sheen
+from shading import darker, fold, glass_fill, gold_fill, hanging_fill, lighter, sheen
 from svg import P, circle, num, ellipse, g, path, polar, polygon, rotate, stroke_path, translate
 
 PEARL = "#F4F0F6"
@@ -100,15 +100,22 @@ def dupatta(doc, index):
     return parts
 
 
+def gem(x, y, r, colour):
+    """A cut stone in a thin gold setting, with a glint where the light falls."""
+    return g(circle(x, y, r, colour, stroke=GOLD_LIGHT, stroke_width=1.5),
+             circle(x - r * 0.35, y - r * 0.35, r * 0.3, WHITE, opacity=0.75))
+
+
 def necklace(doc, index):
     stone, second = GEMS[index]
     style = index % 3
     parts = []
     # choker hugging the base of the neck
     parts.append(path(P("M", 220, 366, "Q", CX, 404, 280, 366, "L", 282, 380, "Q", CX, 422, 218, 380, "Z"),
-                      GOLD, stroke=GOLD_DARK, stroke_width=1.5))
+                      gold_fill(doc), stroke=GOLD_DARK, stroke_width=1.5))
+    parts.append(stroke_path(P("M", 226, 372, "Q", CX, 406, 274, 372), WHITE, 1.5, opacity=0.45))
     for x, y in quad_points((222, 376), (CX, 414), (278, 376), 7):
-        parts.append(circle(x, y, 5, stone, stroke=GOLD_LIGHT, stroke_width=1.5))
+        parts.append(gem(x, y, 5, stone))
     for x, y in quad_points((224, 384), (CX, 424), (276, 384), 9):
         parts.append(circle(x, y + 6, 2.5, second if second != WHITE else PEARL))
     # long haar to the chest with a pendant
@@ -125,12 +132,12 @@ def necklace(doc, index):
     py = (384 + (depth * 2 - 400)) / 2 + 6
     if style == 0:
         parts.append(path(P("M", CX, py - 6, "C", 230, py + 8, 232, py + 40, CX, py + 48,
-                            "C", 268, py + 40, 270, py + 8, CX, py - 6, "Z"), GOLD, stroke=GOLD_DARK, stroke_width=1.5))
+                            "C", 268, py + 40, 270, py + 8, CX, py - 6, "Z"), gold_fill(doc), stroke=GOLD_DARK, stroke_width=1.5))
         parts.append(ellipse(CX, py + 20, 10, 14, stone, stroke=GOLD_LIGHT, stroke_width=2))
     elif style == 1:
         parts.append(paisley(CX, py + 20, 40, GOLD, stone))
     else:
-        parts.append(circle(CX, py + 16, 18, GOLD, stroke=GOLD_DARK, stroke_width=1.5))
+        parts.append(circle(CX, py + 16, 18, gold_fill(doc), stroke=GOLD_DARK, stroke_width=1.5))
         parts.append(circle(CX, py + 16, 10, stone))
         for k in range(5):
             x = CX - 14 + k * 7
@@ -142,15 +149,16 @@ def earrings(doc, index):
     stone, second = GEMS[(index + 2) % len(GEMS)]
     parts = []
     for ex, ey in EARLOBES:
-        parts.append(circle(ex, ey, 6, GOLD_LIGHT, stroke=GOLD_DARK, stroke_width=1.5))
+        parts.append(circle(ex, ey, 6, gold_fill(doc), stroke=GOLD_DARK, stroke_width=1.5))
         if index == 0:    # jhumka bell
-            parts.append(path(P("M", ex - 16, ey + 40, "Q", ex, ey + 4, ex + 16, ey + 40, "Z"), GOLD,
+            parts.append(path(P("M", ex - 16, ey + 40, "Q", ex, ey + 4, ex + 16, ey + 40, "Z"), gold_fill(doc),
                               stroke=GOLD_DARK, stroke_width=1.5))
+            parts.append(stroke_path(P("M", ex - 8, ey + 30, "Q", ex - 4, ey + 18, ex, ey + 16), WHITE, 1.5, opacity=0.5))
             parts.append(dots_along([(ex - 12 + 6 * k, ey + 44) for k in range(5)], 3, PEARL))
             parts.append(circle(ex, ey + 18, 5, stone))
         elif index == 1:  # chandbali crescent
             parts.append(path(P("M", ex - 20, ey + 10, "A", 20, 20, 0, 0, 0, ex + 20, ey + 10,
-                                "A", 14, 14, 0, 0, 1, ex - 20, ey + 10, "Z"), GOLD, stroke=GOLD_DARK, stroke_width=1.5))
+                                "A", 14, 14, 0, 0, 1, ex - 20, ey + 10, "Z"), gold_fill(doc), stroke=GOLD_DARK, stroke_width=1.5))
             parts.append(circle(ex, ey + 22, 4, stone))
             parts.append(dots_along(quad_points((ex - 20, ey + 14), (ex, ey + 44), (ex + 20, ey + 14), 7), 2.6, PEARL))
         elif index == 2:  # pearl drops
@@ -179,15 +187,15 @@ def maangtikka(doc, index):
     parts = [stroke_path(P("M", x, top, "L", x, py - 12), GOLD, 3),
              dots_along([(x, top + 8 + 10 * k) for k in range(5)], 2.8, GOLD_LIGHT)]
     if index % 3 == 0:
-        parts.append(circle(x, py, 13, GOLD, stroke=GOLD_DARK, stroke_width=1.5))
+        parts.append(circle(x, py, 13, gold_fill(doc), stroke=GOLD_DARK, stroke_width=1.5))
         parts.append(circle(x, py, 7, stone))
     elif index % 3 == 1:
         parts.append(path(P("M", x, py - 14, "C", x - 16, py, x - 10, py + 16, x, py + 18,
-                            "C", x + 10, py + 16, x + 16, py, x, py - 14, "Z"), GOLD, stroke=GOLD_DARK, stroke_width=1.5))
+                            "C", x + 10, py + 16, x + 16, py, x, py - 14, "Z"), gold_fill(doc), stroke=GOLD_DARK, stroke_width=1.5))
         parts.append(ellipse(x, py + 4, 5, 8, stone))
     else:
         parts.append(path(P("M", x - 16, py - 6, "A", 16, 16, 0, 0, 0, x + 16, py - 6,
-                            "A", 11, 11, 0, 0, 1, x - 16, py - 6, "Z"), GOLD, stroke=GOLD_DARK, stroke_width=1.5))
+                            "A", 11, 11, 0, 0, 1, x - 16, py - 6, "Z"), gold_fill(doc), stroke=GOLD_DARK, stroke_width=1.5))
         parts.append(circle(x, py - 10, 5, stone))
     if index >= 3:
         parts.append(dots_along([(x - 8 + 8 * k, py + 22) for k in range(3)], 3, second if second != WHITE else PEARL))
@@ -242,13 +250,16 @@ def bangles(doc, index):
         n = 5 if index != 1 else 4
         for k in range(n):
             bx, by = wx - ux * (4 + k * 9), wy - uy * (4 + k * 9)
-            parts.append(ellipse(0, 0, 5.5, 22, cols[k], stroke=GOLD_DARK, stroke_width=1.2,
+            fill = gold_fill(doc) if cols[k] in (GOLD, GOLD_LIGHT) else glass_fill(doc, cols[k])
+            parts.append(ellipse(0, 0, 5.5, 22, fill, stroke=GOLD_DARK, stroke_width=1.2,
                                  transform=f"{translate(bx, by)} {rotate(ang)}"))
+            parts.append(ellipse(0, 0, 1.6, 12, WHITE, opacity=0.4,
+                                 transform=f"{translate(bx, by)} {rotate(ang)} translate(-1.8 -4)"))
             if cols[k] in (GOLD, GOLD_LIGHT) and index != 1:
                 parts.append(dots_along([(0, -14), (0, -6), (0, 2), (0, 10)], 1.6, WHITE))
         if index == 1:   # kada: one broad carved gold band
             bx, by = wx - ux * 44, wy - uy * 44
-            parts.append(g(ellipse(0, 0, 9, 24, GOLD, stroke=GOLD_DARK, stroke_width=1.5),
+            parts.append(g(ellipse(0, 0, 9, 24, gold_fill(doc), stroke=GOLD_DARK, stroke_width=1.5),
                            dots_along([(0, -15), (0, -5), (0, 5), (0, 15)], 2.5, DEEP_RED),
                            transform=f"{translate(bx, by)} {rotate(ang)}"))
     return parts

@@ -27,7 +27,7 @@ VIEW = {
 HAIR_VIEW = [(100, 24, 300, 300), (110, 60, 290, 640), (96, 70, 308, 480), (70, 60, 300, 300),
              (110, 16, 290, 300), (80, 80, 340, 400)]
 # content box overrides where the drawing reaches into the corners of its frame
-BOX = {"mehndi": 0.8, "dupatta": 0.95}
+BOX = {"mehndi": 0.8, "dupatta": 0.86}
 PATCH_TONE = 1  # skin tone used behind previews that need a face or a hand
 
 
@@ -62,11 +62,11 @@ def preview(doc, name, index):
     t = model.tone(PATCH_TONE)
     if name == "skin":
         ts = model.tone(index)
-        parts = model.head(ts) + base_layer(doc, "eyes") + makeup.lens(doc, LENS_DEFAULT) + base_layer(doc, "eye_lines")
+        parts = model.head(ts, doc=doc) + base_layer(doc, "eyes") + makeup.lens(doc, LENS_DEFAULT) + base_layer(doc, "eye_lines")
         parts += base_layer(doc, "eyebrow_default") + makeup.lips(doc, LIP_DEFAULT) + base_layer(doc, "default_hair")
         return parts, VIEW["skin"]
     if name == "hair":
-        return model.head(t, with_neck=False) + worn(doc, "hair", index), HAIR_VIEW[index]
+        return model.head(t, with_neck=False, doc=doc) + worn(doc, "hair", index), HAIR_VIEW[index]
     view = VIEW[name]
     if name in ("eyeshadow", "lens", "eyebrow"):
         return face_patch(view, 0.5) + one_eye(doc, name, index), view
@@ -76,6 +76,11 @@ def preview(doc, name, index):
         return face_patch(view) + worn(doc, name, index), view
     if name == "mehndi":
         return model.hands(t) + worn(doc, name, index), view
+    if name == "dupatta":
+        # the veil shown on the bride, so it reads as a veil and not as an arch
+        sitter = model.body(t, doc) + base_layer(doc, "eyes") + makeup.lens(doc, LENS_DEFAULT) + base_layer(doc, "eye_lines")
+        sitter += base_layer(doc, "eyebrow_default") + makeup.lips(doc, LIP_DEFAULT)
+        return sitter + worn(doc, name, index) + model.hands(t) + base_layer(doc, "default_hair"), (60, 40, 380, 560)
     return worn(doc, name, index), view
 
 

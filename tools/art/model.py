@@ -45,10 +45,10 @@ def torso_path(sleeve_y):
     the under-layer exactly; only the sleeve length differs."""
     return P("M", 222, 380, "C", 230, 404, 270, 404, 278, 380,
              "L", 322, 386, "C", 345, 391, 356, 404, 358, 424,
-             "L", 366, sleeve_y, "L", 328, sleeve_y + 5,
+             "L", 366, 452, "L", 366 + (sleeve_y - 452) * 0.06, sleeve_y, "L", 328, sleeve_y + 5,
              "L", 320, 446, "C", 313, 500, 305, 530, 307, WAIST_Y + 4,
              "L", 193, WAIST_Y + 4, "C", 195, 530, 187, 500, 180, 446,
-             "L", 172, sleeve_y + 5, "L", 134, sleeve_y,
+             "L", 172, sleeve_y + 5, "L", 134 - (sleeve_y - 452) * 0.06, sleeve_y, "L", 134, 452,
              "L", 142, 424, "C", 144, 404, 155, 391, 178, 386, "Z")
 
 
@@ -72,7 +72,7 @@ def nose(t):
                          "Q", 256, NOSE_Y + 7, 262, NOSE_Y + 1), t["shade"], 3)
 
 
-def head(t, with_neck=True):
+def head(t, with_neck=True, doc=None):
     """Ears, neck and face in one skin tone, with nose and cheek colour."""
     parts = []
     for (ex, ey), sgn in zip(EARLOBES, (-1, 1)):
@@ -85,8 +85,19 @@ def head(t, with_neck=True):
                           t["shade"], opacity=0.55))
     parts.append(path(FACE, t["skin"], stroke=t["shade"], stroke_width=2))
     parts.append(nose(t))
-    parts.append(ellipse(188, 300, 24, 13, t["blush"], opacity=0.5))
-    parts.append(ellipse(312, 300, 24, 13, t["blush"], opacity=0.5))
+    if doc is not None:
+        # soft round cheeks: the colour fades out to the edge
+        glow = doc.shared(f"cheek{t['blush']}", lambda: doc.radial([(0, t["blush"], 0.75), (0.6, t["blush"], 0.45),
+                                                                     (1, t["blush"], 0)]))
+        parts.append(ellipse(188, 300, 30, 17, glow))
+        parts.append(ellipse(312, 300, 30, 17, glow))
+    else:
+        parts.append(ellipse(188, 300, 24, 13, t["blush"], opacity=0.5))
+        parts.append(ellipse(312, 300, 24, 13, t["blush"], opacity=0.5))
+    # a little light on the brow, the bridge of the nose and the chin
+    parts.append(ellipse(CX, 178, 40, 14, WHITE, opacity=0.07))
+    parts.append(ellipse(CX - 3, 270, 5, 14, WHITE, opacity=0.12))
+    parts.append(ellipse(CX, 334, 14, 5, WHITE, opacity=0.1))
     return parts
 
 
@@ -112,12 +123,12 @@ def body(t, doc=None):
     # slip: plain top with short sleeves and a straight ankle-length skirt
     skirt = P("M", 196, WAIST_Y, "L", 304, WAIST_Y, "L", 350, HEM_Y, "Q", CX, HEM_Y + 10, 150, HEM_Y, "Z")
     fill = cloth_fill(doc, SLIP, 0.14, 0.3) if doc is not None else SLIP
-    parts.append(path(skirt, fill, stroke=SLIP_LINE, stroke_width=3))
+    parts.append(path(skirt, fill, stroke=SLIP_LINE, stroke_width=2))
     for x0, x1 in ((226, 206), (250, 250), (274, 294)):
         parts.append(stroke_path(P("M", x0, WAIST_Y + 30, "L", x1, HEM_Y - 20), SLIP_LINE, 2.5, opacity=0.45))
-    parts.append(path(torso_path(452), fill, stroke=SLIP_LINE, stroke_width=3))
+    parts.append(path(torso_path(452), fill, stroke=SLIP_LINE, stroke_width=2))
     parts.append(stroke_path(P("M", 224, 382, "C", 232, 404, 268, 404, 276, 382), SLIP_LINE, 3))
-    parts.extend(head(t))
+    parts.extend(head(t, doc=doc))
     return parts
 
 
@@ -370,7 +381,7 @@ def hair_cap(colour, shine, doc=None):
     """The crown of every hair style: glossy where the light catches it, strands combed from
     the centre parting."""
     fill = hair_fill(doc, colour, shine) if doc is not None else colour
-    return [path(HAIR_CAP, fill),
+    return [path(HAIR_CAP, fill, stroke=darker(colour, 0.3), stroke_width=2),
             stroke_path(P("M", CX, 100, "L", CX, 140), darker(colour, 0.3), 3, opacity=0.8),
             stroke_path(P("M", 236, 104, "C", 196, 112, 160, 150, 150, 230), shine, 4, opacity=0.7),
             stroke_path(P("M", 264, 104, "C", 304, 112, 340, 150, 350, 230), shine, 4, opacity=0.7),
@@ -389,7 +400,8 @@ def default_hair(colour, shine, doc=None):
     for sgn in (-1, 1):
         x = lambda v: CX + sgn * (CX - v)
         locks.append(path(P("M", x(130), 250, "C", x(122), 300, x(128), 340, x(150), 356,
-                            "C", x(172), 358, x(168), 320, x(160), 286, "Z"), colour))
+                            "C", x(172), 358, x(168), 320, x(160), 286, "Z"), colour, stroke=darker(colour, 0.3),
+                          stroke_width=2))
         locks.append(stroke_path(P("M", x(138), 270, "C", x(134), 300, x(138), 330, x(150), 346), shine, 2.5, opacity=0.6))
     return locks + hair_cap(colour, shine, doc)
 

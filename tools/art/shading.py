@@ -32,6 +32,12 @@ def gold_fill(doc):
     return doc.shared("gold", lambda: doc.linear([(0, GOLD_LIGHT), (0.45, GOLD), (1, GOLD_DARK)], 0, 0, 1, 1))
 
 
+def glass_fill(doc, colour):
+    """Glass or lacquer: a bright edge towards the light, the colour deepening away from it."""
+    return doc.shared(f"glass{colour}", lambda: doc.linear([(0, lighter(colour, 0.35)), (0.4, colour),
+                                                            (1, darker(colour, 0.3))], 0, 0, 1, 1))
+
+
 def cloth_fill(doc, colour, depth=0.22, light=0.16):
     """A garment rounded by the light: lit a little left of the middle, falling into shade at
     both sides (a horizontal gradient over the shape's box)."""
@@ -58,6 +64,23 @@ def skin_fill(doc, skin, shade):
     key = f"skin{skin}{shade}"
     return doc.shared(key, lambda: doc.linear([(0, lighter(skin, 0.08)), (0.6, skin), (1, mix(skin, shade, 0.5))],
                                               0, 0, 1, 1))
+
+
+def volume(doc):
+    """A see-through overlay that rounds any shape it is painted over: shade at both sides,
+    a lit band left of the middle."""
+    return doc.shared("volume", lambda: doc.linear([(0, INK, 0.26), (0.16, INK, 0.08), (0.36, WHITE, 0.14),
+                                                    (0.5, WHITE, 0), (0.8, INK, 0.08), (1, INK, 0.3)], 0, 0, 1, 0))
+
+
+def depth(doc):
+    """A see-through overlay darkening a skirt towards the hem, for cloth that falls in folds."""
+    return doc.shared("depth", lambda: doc.linear([(0, INK, 0.0), (0.6, INK, 0.04), (1, INK, 0.2)], 0, 0, 0, 1))
+
+
+def hanging_overlay(doc):
+    """A see-through overlay for cloth draped from the shoulder: lit at the top, shaded low."""
+    return doc.shared("hanging", lambda: doc.linear([(0, WHITE, 0.14), (0.5, WHITE, 0), (1, INK, 0.22)], 0, 0, 1, 1))
 
 
 def fold(d, colour, width=3, opacity=0.22):

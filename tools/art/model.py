@@ -91,13 +91,14 @@ def head(t, with_neck=True, doc=None):
                                                                      (1, t["blush"], 0)]))
         parts.append(ellipse(188, 300, 30, 17, glow))
         parts.append(ellipse(312, 300, 30, 17, glow))
+        # a little light on the brow, the bridge of the nose and the chin, fading out softly
+        light = doc.shared("facelight", lambda: doc.radial([(0, WHITE, 0.22), (1, WHITE, 0)]))
+        parts.append(ellipse(CX, 180, 46, 18, light))
+        parts.append(ellipse(CX - 3, 268, 7, 18, light))
+        parts.append(ellipse(CX, 334, 18, 7, light))
     else:
         parts.append(ellipse(188, 300, 24, 13, t["blush"], opacity=0.5))
         parts.append(ellipse(312, 300, 24, 13, t["blush"], opacity=0.5))
-    # a little light on the brow, the bridge of the nose and the chin
-    parts.append(ellipse(CX, 178, 40, 14, WHITE, opacity=0.07))
-    parts.append(ellipse(CX - 3, 270, 5, 14, WHITE, opacity=0.12))
-    parts.append(ellipse(CX, 334, 14, 5, WHITE, opacity=0.1))
     return parts
 
 

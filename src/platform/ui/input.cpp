@@ -7,6 +7,11 @@
 #include "platform/ui/widgets.h"
 
 namespace platform {
+
+void EventSystem::setCurrentSelection(SceneObject* object) {
+    selected_ = Handle<SceneObject>(object);
+}
+
 namespace {
 // A pointer that moves further than this between down and up is a drag, not a click.
 constexpr float kDragThreshold = 24;

@@ -145,6 +145,7 @@ bool GameSession::ensureDisplay(std::string* error) {
     display.width = options_.windowWidth;
     display.height = options_.windowHeight;
     display.headless = options_.headless;
+    display.vsync = options_.vsync;
     display_ = platform::Display::create(display, error);
     return display_ != nullptr;
 }
@@ -162,15 +163,21 @@ bool GameSession::screenshot(const fs::path& file, std::string* error) {
 int GameSession::runWindowed() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!stopRequested() && display_->pollEvents(*engine_)) {
+    while (!stopRequested()) {
         const auto now = Clock::now();
         const double dt =
             std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
         last = now;
-        engine_->step(dt);
-        display_->render(*engine_);
+        if (!frame(dt)) break;
     }
     return 0;
+}
+
+bool GameSession::frame(double seconds) {
+    if (!display_->pollEvents(*engine_)) return false;
+    engine_->step(seconds);
+    display_->render(*engine_);
+    return true;
 }
 
 int GameSession::runHeadless(std::optional<double> seconds) {

@@ -33,6 +33,9 @@ class GameSession {
     bool screenshot(const std::filesystem::path& file, std::string* error);
     // The windowed game: real frame time, until the window closes or a signal arrives.
     int runWindowed();
+    // One frame of the windowed game: events, a step of `seconds`, drawing. False once the
+    // window was closed.
+    bool frame(double seconds);
     // Headless without a script: fixed steps until `seconds` of game time or a signal.
     int runHeadless(std::optional<double> seconds);
 

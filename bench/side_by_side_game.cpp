@@ -177,9 +177,10 @@ int game(const std::string& assets) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    const double started = nowSeconds() - start;
     session->frame(1 / 60.0);
     const double first = nowSeconds() - start;
-    std::printf("first_frame_s %.4f\n", first);
+    std::printf("session_started_s %.4f\nfirst_frame_s %.4f\n", started, first);
     // Every scene in turn, each from a frame of the one before, as the game switches them.
     double worst = 0;
     int worstScene = -1;
@@ -201,8 +202,38 @@ int game(const std::string& assets) {
             worstScene = scene;
         }
     }
-    std::printf("switch_worst_ms %.3f\nswitch_worst_scene %d\nrss_mb %.1f\n", worst, worstScene,
-                peakRssMb());
+    std::printf("switch_worst_ms %.3f\nswitch_worst_scene %d\n", worst, worstScene);
+
+    // One slot of the dressed model changes (its item re-tinted), against the same change with
+    // the whole dress-up scene redrawn.
+    session->engine().loadScene(core::scene::kDressup);
+    for (int i = 0; i < 90; ++i) session->frame(1 / 60.0);
+    platform::SpriteRenderer* slot = nullptr;
+    for (const char* name : {"Bg/Character/NoseringSlot", "Bg/Character/EarringSlot",
+                             "Bg/Character/NecklaceSlot", "Bg/Character/SareeSlot"}) {
+        platform::SceneObject* o = session->engine().findPath(name);
+        auto* sr = o ? o->getComponent<platform::SpriteRenderer>() : nullptr;
+        if (sr && sr->sprite) {
+            slot = sr;
+            std::printf("slot %s\n", name);
+            break;
+        }
+    }
+    if (slot) {
+        Frames changed, full;
+        for (int i = 0; i < 40; ++i) {
+            for (bool whole : {false, true}) {
+                slot->color.a = slot->color.a == 1.0f ? 0.97f : 1.0f;
+                if (whole) session->display()->redrawAll();
+                const double t0 = nowSeconds();
+                session->frame(1 / 60.0);
+                (whole ? full : changed).ms.push_back((nowSeconds() - t0) * 1000);
+            }
+        }
+        std::printf("slot_change_ms %.3f\nfull_redraw_ms %.3f\nslot_vs_full %.3f\n",
+                    changed.at(50), full.at(50), changed.at(50) / full.at(50));
+    }
+    std::printf("rss_mb %.1f\n", peakRssMb());
     session.reset();
     std::error_code ec;
     fs::remove_all(data, ec);

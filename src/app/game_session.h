@@ -25,6 +25,8 @@ class GameSession {
     ~GameSession();
 
     platform::Engine& engine() { return *engine_; }
+    // The window, or the headless surface once a screenshot asked for one; null before.
+    platform::Display* display() { return display_.get(); }
     const Options& options() const { return options_; }
     // One fixed headless step of 1 / fps seconds.
     void stepFixed();
@@ -48,6 +50,8 @@ class GameSession {
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::Display> display_;
     bool unsavedNoticeShown_ = false;
+    bool lastFrameDrawn_ = true;
+    std::function<void()> openAudio_;  // once the first frame is shown
 };
 
 // Set by SIGINT and SIGTERM: the run ends cleanly at the end of the frame.

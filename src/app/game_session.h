@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game: the data folder, the log, the preference store, the outside-service
 // layers, the engine with scene 0 loaded, and (when asked) a display to draw on.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ class GameSession {
     // The window, or the headless surface once a screenshot asked for one; null before.
     platform::Display* display() { return display_.get(); }
     const Options& options() const { return options_; }
+    // The folder of preferences, analytics events, crash reports and the log.
+    const std::filesystem::path& dataDir() const { return dataDir_; }
     // One fixed headless step of 1 / fps seconds.
     void stepFixed();
     double fixedStep() const { return 1.0 / options_.fps; }
@@ -46,6 +49,7 @@ class GameSession {
     bool ensureDisplay(std::string* error);
 
     Options options_;
+    std::filesystem::path dataDir_;
     std::unique_ptr<platform::PreferenceStore> prefs_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::Display> display_;

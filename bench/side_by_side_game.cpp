@@ -95,8 +95,8 @@ struct Scene {
         for (int i = 0; i < kSprites; ++i) {
             SceneObject* o = engine.createObject("Sprite" + std::to_string(i));
             auto* sr = o->addComponent<SpriteRenderer>();
-            sr->sprite = engine.assets().sprite("sprites/sprite" + std::to_string(i % kImages) +
-                                                ".png");
+            sr->sprite =
+                engine.assets().sprite("sprites/sprite" + std::to_string(i % kImages) + ".png");
             // 96 pixels a world unit at 540x960; a sprite is 100 of its pixels a unit.
             o->setLocalScale({100.0f / 96, 100.0f / 96, 1});
             sprites.push_back(o);
@@ -184,9 +184,10 @@ int game(const std::string& assets) {
     // Every scene in turn, each from a frame of the one before, as the game switches them.
     double worst = 0;
     int worstScene = -1;
-    const int route[] = {core::scene::kMainMenu, core::scene::kLoading, core::scene::kSelection,
-                         core::scene::kMatch,    core::scene::kDressup, core::scene::kMehndi,
-                         core::scene::kWeddingCake,     core::scene::kStageDecor, core::scene::kMainMenu};
+    const int route[] = {
+        core::scene::kMainMenu,    core::scene::kLoading,    core::scene::kSelection,
+        core::scene::kMatch,       core::scene::kDressup,    core::scene::kMehndi,
+        core::scene::kWeddingCake, core::scene::kStageDecor, core::scene::kMainMenu};
     for (int scene : route) {
         for (int i = 0; i < 30; ++i) session->frame(1 / 60.0);
         session->engine().loadScene(scene);
@@ -230,8 +231,8 @@ int game(const std::string& assets) {
                 (whole ? full : changed).ms.push_back((nowSeconds() - t0) * 1000);
             }
         }
-        std::printf("slot_change_ms %.3f\nfull_redraw_ms %.3f\nslot_vs_full %.3f\n",
-                    changed.at(50), full.at(50), changed.at(50) / full.at(50));
+        std::printf("slot_change_ms %.3f\nfull_redraw_ms %.3f\nslot_vs_full %.3f\n", changed.at(50),
+                    full.at(50), changed.at(50) / full.at(50));
     }
     std::printf("rss_mb %.1f\n", peakRssMb());
     session.reset();

@@ -65,7 +65,8 @@ std::string firstDifference(const Picture& a, const Picture& b) {
 }
 
 TEST(DrawModesTest, EveryScenesPicturesAreTheSameWithChangeTrackingAndDirectDrawingOnAndOff) {
-    const fs::path dir = fs::temp_directory_path() / ("shaadi-draw-modes-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("shaadi-draw-modes-" + std::to_string(getpid()));
     fs::create_directories(dir);
     app::Options options;
     options.headless = true;

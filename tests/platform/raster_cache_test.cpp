@@ -55,7 +55,8 @@ class RasterCacheTest : public ::testing::Test {
     std::vector<fs::path> cacheFiles() const {
         std::vector<fs::path> files;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(dir_ / "rasters", ec)) files.push_back(e.path());
+        for (const auto& e : fs::directory_iterator(dir_ / "rasters", ec))
+            files.push_back(e.path());
         return files;
     }
 
@@ -112,7 +113,8 @@ TEST_F(RasterCacheTest, ADamagedCacheFileIsReportedOnceAndRasterisedAgain) {
 }
 
 TEST(ReadSvgSizeTest, SizesComeFromWidthAndHeightOrTheViewBox) {
-    const fs::path dir = fs::temp_directory_path() / ("shaadi-svg-size-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("shaadi-svg-size-" + std::to_string(getpid()));
     fs::create_directories(dir);
     struct Case {
         const char* svg;

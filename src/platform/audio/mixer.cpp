@@ -96,8 +96,9 @@ std::unique_ptr<PcmStream> PcmStream::open(const std::filesystem::path& file, bo
     s->dataBytes_ -= s->dataBytes_ % static_cast<uint32_t>(s->frameBytes_);
     if (s->dataBytes_ == 0) return fail("no sound data in the WAV file");
     s->loop_ = loop;
-    s->stream_ = SDL_NewAudioStream(bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(channels),
-                                    static_cast<int>(rate), AUDIO_F32SYS, kMixChannels, kMixRate);
+    s->stream_ =
+        SDL_NewAudioStream(bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(channels),
+                           static_cast<int>(rate), AUDIO_F32SYS, kMixChannels, kMixRate);
     if (!s->stream_) return fail(SDL_GetError());
     return s;
 }

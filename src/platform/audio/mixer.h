@@ -81,7 +81,7 @@ class Mixer {
         std::shared_ptr<const Pcm> pcm;
         float volume;
         bool loop;
-        size_t position = 0;  // in frames
+        size_t position = 0;                // in frames
         std::shared_ptr<PcmStream> stream;  // instead of pcm
         bool ended = false;
     };

@@ -36,7 +36,7 @@ struct AdPointer;
 namespace render {
 class FrameRenderer;
 class DrawList;
-}
+}  // namespace render
 
 struct DisplayOptions {
     int width = 540;

@@ -175,8 +175,8 @@ void FrameRenderer::drawOverlay(double gameTime) {
     }
 }
 
-void FrameRenderer::copy(const TextureRef& texture, const Rect& wanted, const Rect& wantedUv, Color tint,
-                         SDL_RendererFlip flip) {
+void FrameRenderer::copy(const TextureRef& texture, const Rect& wanted, const Rect& wantedUv,
+                         Color tint, SDL_RendererFlip flip) {
     Rect pixels = wanted;
     Rect uv = wantedUv;
     // A picture far larger than the window is cut to the clip first: a flipped copy makes a

@@ -68,8 +68,8 @@ SDL_Surface* readCached(const fs::path& file, std::string* damage) {
         *damage = "its header is damaged";
         return nullptr;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h),
-                                                    32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     const size_t rowBytes = static_cast<size_t>(w) * 4;
     uint64_t check = 0xcbf29ce484222325ull;

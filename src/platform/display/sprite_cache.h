@@ -112,8 +112,7 @@ class SpriteCache {
     const TextureRef* closestCached(const std::filesystem::path& file, int width, int height);
     const SvgSource* svgSource(const std::filesystem::path& file);
     void evictOverBudget();
-    void reportOnce(const std::string& file, const std::string& spritePath,
-                    const std::string& why);
+    void reportOnce(const std::string& file, const std::string& spritePath, const std::string& why);
     static Raster rasterise(bool svg, std::filesystem::path file,
                             std::shared_ptr<const std::string> text, uint64_t hash, int width,
                             int height, std::filesystem::path diskDir);

@@ -354,7 +354,9 @@ def footwear(doc, index):
             d = P("M", x - 24, FEET_Y + 2, "C", x - 24, FEET_Y - 14, x + 24, FEET_Y - 14, x + 24, FEET_Y + 2,
                   "C", x + 24, FEET_Y + 14, x + 10, FEET_Y + 20, x, FEET_Y + 19,
                   "C", x - 10, FEET_Y + 20, x - 24, FEET_Y + 14, x - 24, FEET_Y + 2, "Z")
-            parts.append(path(d, main, stroke=GOLD_DARK, stroke_width=1.5))
+            parts.append(path(d, glass_fill(doc, main), stroke=GOLD_DARK, stroke_width=1.5))
+            parts.append(stroke_path(P("M", x - 16, FEET_Y + 8, "Q", x - 14, FEET_Y + 14, x - 6, FEET_Y + 16), WHITE, 2,
+                                     opacity=0.4))
             parts.append(path(P("M", x - 18, FEET_Y + 2, "Q", x, FEET_Y - 12, x + 18, FEET_Y + 2), "none",
                               stroke=trim, stroke_width=4))
             parts.append(five_petal(x, FEET_Y + 7, 5, trim, main))
@@ -368,7 +370,9 @@ def footwear(doc, index):
         else:                      # embellished slipper
             d = P("M", x - 23, FEET_Y + 4, "Q", x, FEET_Y - 16, x + 23, FEET_Y + 4,
                   "Q", x + 22, FEET_Y + 18, x, FEET_Y + 18, "Q", x - 22, FEET_Y + 18, x - 23, FEET_Y + 4, "Z")
-            parts.append(path(d, main, stroke=GOLD_DARK, stroke_width=1.5))
+            parts.append(path(d, glass_fill(doc, main), stroke=GOLD_DARK, stroke_width=1.5))
+            parts.append(stroke_path(P("M", x - 15, FEET_Y + 4, "Q", x - 8, FEET_Y - 5, x + 2, FEET_Y - 6), WHITE, 2,
+                                     opacity=0.45))
             parts.append(dots_along([(x - 12 + 6 * k, FEET_Y + 2 - (3 if k == 2 else 0)) for k in range(5)], 2.5, trim))
     return parts
 

@@ -49,7 +49,7 @@ def gold_or(doc, colour):
 
 def blouse(doc, colour, trim, accent, sleeve_y, kind):
     parts = [path(torso_path(sleeve_y), colour, stroke=darker(colour, 0.3), stroke_width=2.5),
-             path(torso_path(sleeve_y), volume(doc)),
+             path(torso_path(sleeve_y), volume(doc, colour)),
              # the cloth gathers under the bust and creases at the inner elbow of the sleeve
              fold(P("M", 206, 486, "Q", CX, 500, 294, 486), colour, 3, 0.3),
              fold(P("M", 150, sleeve_y - 14, "Q", 158, sleeve_y - 30, 168, sleeve_y - 40), colour, 2.5, 0.3),
@@ -67,16 +67,16 @@ def blouse(doc, colour, trim, accent, sleeve_y, kind):
     return parts
 
 
-def skirt_shading(doc, d, colour, hem_pts, waist_y=570):
+def skirt_shading(doc, d, colour, hem_pts, waist_y=570, crease=0.28):
     """Round a skirt and let it fall into folds: a see-through volume and hem shade over it,
     soft crease lines from the knee down and two long sheen strokes on the lit side."""
-    parts = [path(d, volume(doc)), path(d, depth(doc))]
+    parts = [path(d, volume(doc, colour)), path(d, depth(doc, colour))]
     for k, (hx, hy) in enumerate(hem_pts):
         if k % 2:
             continue
         top = waist_y + 180 + (k % 3) * 40
         mx = CX + (hx - CX) * 0.55
-        parts.append(fold(P("M", mx, top, "Q", CX + (hx - CX) * 0.8, (top + hy) / 2, hx, hy - 8), colour, 3.5, 0.28))
+        parts.append(fold(P("M", mx, top, "Q", CX + (hx - CX) * 0.8, (top + hy) / 2, hx, hy - 8), colour, 3.5, crease))
     parts.append(sheen(P("M", 214, waist_y + 30, "C", 196, waist_y + 160, 170, waist_y + 300, 150, waist_y + 420), 7, 0.14))
     parts.append(sheen(P("M", 232, waist_y + 60, "C", 224, waist_y + 170, 214, waist_y + 280, 206, waist_y + 380), 3, 0.22))
     return parts
@@ -117,7 +117,7 @@ def saree(doc, index):
     parts = []
     skirt = P("M", 194, 552, "L", 306, 552, "L", 370, HEM_Y, "Q", CX, HEM_Y + 16, 130, HEM_Y, "Z")
     parts.append(path(skirt, main, stroke=darker(main, 0.3), stroke_width=2.5))
-    parts += [path(skirt, volume(doc)), path(skirt, depth(doc))]
+    parts += [path(skirt, volume(doc, main)), path(skirt, depth(doc, main))]
     # front pleats fan out from under the waist
     for k in range(7):
         x0 = 226 + k * 8
@@ -151,7 +151,7 @@ def saree(doc, index):
     hang = P("M", 140, 420, "L", 196, 384, "C", 186, 520, 180, 640, 182, 760,
              "L", 118, 780, "C", 114, 660, 122, 520, 140, 420, "Z")
     parts.append(path(hang, main, stroke=darker(main, 0.3), stroke_width=2.5))
-    parts.append(path(hang, volume(doc)))
+    parts.append(path(hang, volume(doc, main)))
     parts.append(fold(P("M", 150, 440, "C", 144, 560, 142, 660, 146, 760), main, 3, 0.3))
     parts.append(sheen(P("M", 164, 420, "C", 158, 540, 156, 640, 160, 740), 3, 0.22))
     parts.append(path(P("M", 118, 780, "L", 182, 760, "L", 181, 730, "L", 117, 750, "Z"), gold_or(doc, trim)))
@@ -170,7 +170,7 @@ def gown(doc, index):
     skirt = P("M", 194, 552, "L", 306, 552, "C", 380, 640, 458, 880, 462, HEM_Y,
               "Q", CX, HEM_Y + 26, 38, HEM_Y, "C", 42, 880, 120, 640, 194, 552, "Z")
     parts = [path(skirt, skirt_fill, stroke=darker(main, 0.3), stroke_width=2.5)]
-    parts += skirt_shading(doc, skirt, main, quad_points((38, HEM_Y), (CX, HEM_Y + 26), (462, HEM_Y), 12)[1:-1])
+    parts += skirt_shading(doc, skirt, main, quad_points((38, HEM_Y), (CX, HEM_Y + 26), (462, HEM_Y), 12)[1:-1], crease=0.16)
     # satin gleams in long soft bands down the full skirt
     parts.append(sheen(P("M", 262, 600, "C", 282, 720, 310, 860, 330, 1000), 9, 0.12))
     # three tiers of soft ruffles
@@ -198,7 +198,7 @@ def gown(doc, index):
                           second, opacity=0.8))
         parts.append(sheen(P("M", sx - 14, 420, "Q", sx - 2, 406, sx + 10, 412), 3, 0.4))
     parts.append(path(P("M", 190, 546, "L", 310, 546, "L", 312, 572, "L", 188, 572, "Z"), second))
-    parts.append(path(P("M", 190, 546, "L", 310, 546, "L", 312, 572, "L", 188, 572, "Z"), volume(doc)))
+    parts.append(path(P("M", 190, 546, "L", 310, 546, "L", 312, 572, "L", 188, 572, "Z"), volume(doc, second)))
     bow = gold_or(doc, trim)
     parts.append(path(P("M", CX, 560, "C", 220, 530, 200, 540, 206, 566, "C", 212, 590, 236, 574, CX, 560, "Z"), bow))
     parts.append(path(P("M", CX, 560, "C", 280, 530, 300, 540, 294, 566, "C", 288, 590, 264, 574, CX, 560, "Z"), bow))

@@ -51,7 +51,7 @@ GARMENTS = {
         (GOLD_LIGHT, DEEP_RED, MAROON, DEEP_RED),
     ],
     "gown": [
-        (BLUSH, ROSE, GOLD, ROSE),
+        ("#F4B3C6", "#DA7394", GOLD, DEEP_RED),
         (IVORY, GOLD_LIGHT, GOLD, ROSE),
         (MAROON, DEEP_RED, GOLD_LIGHT, GOLD),
         (LILAC, PLUM, GOLD, PLUM),

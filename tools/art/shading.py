@@ -66,16 +66,22 @@ def skin_fill(doc, skin, shade):
                                               0, 0, 1, 1))
 
 
-def volume(doc):
-    """A see-through overlay that rounds any shape it is painted over: shade at both sides,
-    a lit band left of the middle."""
-    return doc.shared("volume", lambda: doc.linear([(0, INK, 0.26), (0.16, INK, 0.08), (0.36, WHITE, 0.14),
-                                                    (0.5, WHITE, 0), (0.8, INK, 0.08), (1, INK, 0.3)], 0, 0, 1, 0))
+def volume(doc, colour=None):
+    """A see-through overlay that rounds the shape it is painted over: shade at both sides,
+    a lit band left of the middle. Given the cloth's colour, the shade is a deeper tone of it
+    so pale silks stay clean instead of turning grey."""
+    shade = darker(colour, 0.55) if colour else INK
+    a = 0.34 if colour else 0.26
+    return doc.shared(f"volume{shade}", lambda: doc.linear([(0, shade, a), (0.16, shade, a * 0.3), (0.36, WHITE, 0.14),
+                                                            (0.5, WHITE, 0), (0.8, shade, a * 0.3), (1, shade, a * 1.15)],
+                                                           0, 0, 1, 0))
 
 
-def depth(doc):
-    """A see-through overlay darkening a skirt towards the hem, for cloth that falls in folds."""
-    return doc.shared("depth", lambda: doc.linear([(0, INK, 0.0), (0.6, INK, 0.04), (1, INK, 0.2)], 0, 0, 0, 1))
+def depth(doc, colour=None):
+    """A see-through overlay deepening a skirt towards the hem, for cloth that falls in folds."""
+    shade = darker(colour, 0.55) if colour else INK
+    return doc.shared(f"depth{shade}", lambda: doc.linear([(0, shade, 0.0), (0.6, shade, 0.05), (1, shade, 0.24)],
+                                                          0, 0, 0, 1))
 
 
 def hanging_overlay(doc):

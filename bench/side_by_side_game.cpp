@@ -205,13 +205,13 @@ int game(const std::string& assets) {
     }
     std::printf("switch_worst_ms %.3f\nswitch_worst_scene %d\n", worst, worstScene);
 
-    // One slot of the dressed model changes (its item re-tinted), against the same change with
-    // the whole dress-up scene redrawn.
+    // One slot of the model changes (what it shows re-tinted), against the same change with the
+    // whole dress-up scene redrawn.
     session->engine().loadScene(core::scene::kDressup);
     for (int i = 0; i < 90; ++i) session->frame(1 / 60.0);
     platform::SpriteRenderer* slot = nullptr;
-    for (const char* name : {"Bg/Character/NoseringSlot", "Bg/Character/EarringSlot",
-                             "Bg/Character/NecklaceSlot", "Bg/Character/SareeSlot"}) {
+    for (const char* name : {"Bg/Character/LipsSlot", "Bg/Character/EyebrowSlot",
+                             "Bg/Character/HairSlot", "Bg/Character/SkinSlot"}) {
         platform::SceneObject* o = session->engine().findPath(name);
         auto* sr = o ? o->getComponent<platform::SpriteRenderer>() : nullptr;
         if (sr && sr->sprite) {
@@ -222,6 +222,7 @@ int game(const std::string& assets) {
     }
     if (slot) {
         Frames changed, full;
+        long pixels = 0;
         for (int i = 0; i < 40; ++i) {
             for (bool whole : {false, true}) {
                 slot->color.a = slot->color.a == 1.0f ? 0.97f : 1.0f;
@@ -229,8 +230,10 @@ int game(const std::string& assets) {
                 const double t0 = nowSeconds();
                 session->frame(1 / 60.0);
                 (whole ? full : changed).ms.push_back((nowSeconds() - t0) * 1000);
+                if (!whole) pixels = session->display()->lastDrawnPixels();
             }
         }
+        std::printf("slot_change_pixels %ld\n", pixels);
         std::printf("slot_change_ms %.3f\nfull_redraw_ms %.3f\nslot_vs_full %.3f\n", changed.at(50),
                     full.at(50), changed.at(50) / full.at(50));
     }

@@ -57,7 +57,7 @@ void merge(std::vector<SDL_Rect>& rects) {
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const SDL_Rect u = unite(rects[i], rects[j]);
                 if (overlaps(rects[i], rects[j]) ||
-                    area(u) <= (area(rects[i]) + area(rects[j])) * 3 / 2) {
+                    area(u) <= (area(rects[i]) + area(rects[j])) * 9 / 8) {
                     rects[i] = u;
                     rects.erase(rects.begin() + static_cast<long>(j));
                     joined = true;
@@ -193,6 +193,13 @@ void DrawList::resolve() {
         c.bounds = intersection(dst, c.clip);
         if (empty(c.bounds)) return true;
         c.scaled = c.flip != SDL_FLIP_NONE || dst.w != c.src.w || dst.h != c.src.h;
+        if (!c.scaled && t.content.h > 0) {
+            // Only the visible part counts as changed: a layer as large as the model that shows
+            // a pair of lips touches the lips.
+            const SDL_Rect seen = intersection(t.content, c.src);
+            c.bounds = intersection(
+                {dst.x + seen.x - c.src.x, dst.y + seen.y - c.src.y, seen.w, seen.h}, c.bounds);
+        }
         c.opaque = t.opaque && c.color.a == 255;
         return false;
     });
@@ -321,15 +328,16 @@ void DrawList::drawCommand(SDL_Renderer* renderer, const DrawCommand& c) const {
 }
 
 void DrawList::draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& wanted) const {
+    const bool whole = wanted.empty();
     std::vector<SDL_Rect> regions = wanted;
-    if (regions.empty()) regions.push_back({0, 0, width_, height_});
+    if (whole) regions.push_back({0, 0, width_, height_});
     widenOverScaled(regions);
     const std::vector<bool> skip = covered();
     for (const SDL_Rect& region : regions) {
         SDL_Rect current{-1, -1, -1, -1};
         for (size_t i = 0; i < commands_.size(); ++i) {
             const DrawCommand& c = commands_[i];
-            if (skip[i] || !overlaps(c.bounds, region)) continue;
+            if (skip[i] || (!whole && !overlaps(c.bounds, region))) continue;
             const SDL_Rect clip = intersection(c.clip, region);
             if (!sameRect(clip, current)) {
                 SDL_RenderSetClipRect(renderer, &clip);

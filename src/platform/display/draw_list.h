@@ -22,6 +22,9 @@ struct TextureRef {
     uint64_t id = 0;
     int width = 0, height = 0;
     bool opaque = false;  // every pixel fully opaque
+    // The part with any visible pixel (in texture pixels); outside it a copy changes nothing.
+    // No height: all of it.
+    SDL_Rect content{0, 0, 0, 0};
 };
 uint64_t newTextureId();
 
@@ -69,8 +72,8 @@ class DrawList {
 
     // The rectangles where this frame differs from `before`: empty when it draws the same.
     std::vector<SDL_Rect> damageSince(const DrawList& before) const;
-    // Draws the commands that touch `regions` (all of the output when empty), each clipped to
-    // its own clip and the region.
+    // Draws the commands that touch `regions`, each clipped to its own clip and the region; all
+    // of them over all of the output when `regions` is empty.
     void draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& regions) const;
 
   private:

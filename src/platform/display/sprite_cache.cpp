@@ -41,15 +41,26 @@ uint64_t hashBytes(const void* data, size_t size, uint64_t h = 0xcbf29ce48422232
     return h;
 }
 
-bool allOpaque(const SDL_Surface* s) {
+// Whether every pixel is opaque, and the box around the pixels that are not fully clear.
+bool scanAlpha(const SDL_Surface* s, SDL_Rect* content) {
+    bool opaque = true;
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
     for (int y = 0; y < s->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) +
                                                             static_cast<ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x) {
-            if ((row[x] >> 24) != 0xff) return false;
+            const uint32_t a = row[x] >> 24;
+            if (a != 0xff) opaque = false;
+            if (a == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
         }
     }
-    return true;
+    // Nothing visible at all: a box of no size in the corner.
+    *content = x1 < 0 ? SDL_Rect{0, 0, 0, 1} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return opaque;
 }
 
 // A cached raster: magic, width, height, checksum of the pixels, then the ARGB pixels.
@@ -270,7 +281,7 @@ void SpriteCache::finishPending() {
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         if (e.width == 0) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        e.ref = {texture, newTextureId(), r.surface->w, r.surface->h, r.opaque};
+        e.ref = {texture, newTextureId(), r.surface->w, r.surface->h, r.opaque, r.content};
         e.bytes = static_cast<size_t>(r.surface->w) * static_cast<size_t>(r.surface->h) * 4;
         bytes_ += e.bytes;
         ++rasterisations_;
@@ -323,7 +334,7 @@ SpriteCache::Raster SpriteCache::rasterise(bool svg, fs::path file,
         r.surface = readCached(cached, &damage);
         if (r.surface) {
             r.fromDisk = true;
-            r.opaque = allOpaque(r.surface);
+            r.opaque = scanAlpha(r.surface, &r.content);
             return r;
         }
         if (!damage.empty()) {
@@ -356,7 +367,7 @@ SpriteCache::Raster SpriteCache::rasterise(bool svg, fs::path file,
         }
     }
     r.surface = surface;
-    r.opaque = allOpaque(surface);
+    r.opaque = scanAlpha(surface, &r.content);
     if (!cached.empty()) writeCached(cached, surface);
     return r;
 }

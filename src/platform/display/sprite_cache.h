@@ -87,6 +87,7 @@ class SpriteCache {
     struct Raster {
         SDL_Surface* surface = nullptr;
         bool opaque = false;
+        SDL_Rect content{0, 0, 0, 0};
         bool fromDisk = false;
         std::string error;    // why there is no surface
         std::string warning;  // a damaged cache file, rasterised again

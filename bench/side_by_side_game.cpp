@@ -221,19 +221,23 @@ int game(const std::string& assets) {
         }
     }
     if (slot) {
-        Frames changed, full;
+        Frames changed, full, step;
         long pixels = 0;
         for (int i = 0; i < 40; ++i) {
             for (bool whole : {false, true}) {
                 slot->color.a = slot->color.a == 1.0f ? 0.97f : 1.0f;
                 if (whole) session->display()->redrawAll();
                 const double t0 = nowSeconds();
-                session->frame(1 / 60.0);
+                session->display()->pollEvents(session->engine());
+                session->engine().step(1 / 60.0);
+                const double t1 = nowSeconds();
+                session->display()->render(session->engine());
                 (whole ? full : changed).ms.push_back((nowSeconds() - t0) * 1000);
+                if (!whole) step.ms.push_back((t1 - t0) * 1000);
                 if (!whole) pixels = session->display()->lastDrawnPixels();
             }
         }
-        std::printf("slot_change_pixels %ld\n", pixels);
+        std::printf("slot_change_pixels %ld\nstep_ms %.3f\n", pixels, step.at(50));
         std::printf("slot_change_ms %.3f\nfull_redraw_ms %.3f\nslot_vs_full %.3f\n", changed.at(50),
                     full.at(50), changed.at(50) / full.at(50));
     }

@@ -117,6 +117,7 @@ std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::str
     const char* draw = std::getenv("SHAADI_DRAW");
     const bool full = draw && std::string_view(draw) == "full";
     display->drawChanges_ = options.drawChanges && !full;
+    display->vsync_ = options.vsync;
     // An accelerated renderer's back buffer is gone after each present: it keeps the texture.
     display->direct_ = options.direct && !full && display->rendererName() == "software";
     return display;
@@ -375,8 +376,33 @@ bool Display::render(Engine& engine) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     }
-    SDL_RenderPresent(renderer_);
+    if (direct_ && !damage.empty()) {
+        // Only the redrawn rectangles go to the screen.
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, damage.data(), static_cast<int>(damage.size()));
+        if (vsync_) waitForRefresh();
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     return true;
+}
+
+void Display::waitForRefresh() {
+    // The software renderer has no refresh to wait for; a frame is shown at most once a
+    // refresh period, as presenting with vsync does.
+    SDL_DisplayMode mode{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    const int hz =
+        index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
+    const Uint64 period = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (lastShown_ != 0 && now - lastShown_ < period) {
+        SDL_Delay(static_cast<Uint32>((period - (now - lastShown_)) * 1000 /
+                                      SDL_GetPerformanceFrequency()));
+    }
+    lastShown_ = SDL_GetPerformanceCounter();
 }
 
 void Display::waitForInput(int ms) {

@@ -95,6 +95,7 @@ class Display {
     void queuePointer(Engine& engine, int kind, Vec2 windowPoint, Vec2 wheel = {});
     bool ensureTarget(int width, int height);
     void routePointerToAds(Engine& engine);
+    void waitForRefresh();
 
     bool headless_ = false;
     bool videoStarted_ = false;
@@ -110,6 +111,8 @@ class Display {
     bool drawChanges_ = true;
     bool direct_ = true;
     bool redrawAll_ = true;
+    bool vsync_ = true;
+    uint64_t lastShown_ = 0;
     uint64_t drawn_ = 0;
     long lastDrawnPixels_ = 0;
     // Shared with the interceptor installed on the engine, so a press that began in one frame

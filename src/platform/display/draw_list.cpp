@@ -192,8 +192,8 @@ void DrawList::resolve() {
         c.rect = dst;
         c.bounds = intersection(dst, c.clip);
         if (empty(c.bounds)) return true;
-        c.scaled = c.flip != SDL_FLIP_NONE || dst.w != c.src.w || dst.h != c.src.h;
-        if (!c.scaled && t.content.h > 0) {
+        c.scaled = dst.w != c.src.w || dst.h != c.src.h;
+        if (!c.scaled && c.flip == SDL_FLIP_NONE && t.content.h > 0) {
             // Only the visible part counts as changed: a layer as large as the model that shows
             // a pair of lips touches the lips.
             const SDL_Rect seen = intersection(t.content, c.src);

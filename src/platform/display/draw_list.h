@@ -39,7 +39,7 @@ struct DrawCommand {
     SDL_Rect src{};                            // copy source
     uint8_t flip = 0;
     bool opaque = false;  // paints every pixel of `bounds` opaquely
-    bool scaled = false;  // a copy whose source and destination sizes differ (or flipped)
+    bool scaled = false;  // a copy whose source and destination sizes differ
     const TextureRef* texture = nullptr;
     uint64_t textureId = 0;
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;

@@ -13,7 +13,8 @@ figures against their goals:
                    half the reference first frame)
   frame            median and 95th percentile of 200 PNG sprites and 20 labels moving
   memory           peak resident memory of the sprite run
-  scene switch     the worst frame of the three after each scene switch (goal: at most 50 ms)
+  scene switch     the worst frame of the three after each scene switch (goal: at most 50 ms),
+                   once the first run has filled the raster cache; the first run's is shown too
   idle             CPU share of the real game's main menu left alone (goal: under 2% of a core)
   one-slot change  a frame that redraws one changed slot of the dress-up scene against a full
                    redraw of it (goal: at most 0.25)
@@ -115,6 +116,8 @@ def main():
     env["XDG_CACHE_HOME"] = os.path.join(work, "cache")
     try:
         run([game, "--prepare", work], env)
+        # The first run ever rasterises every sprite; later runs load them from the cache.
+        cold = run([game, "--game"], env)
         sprites = os.path.join(work, "sprites")
         rounds = []
         for r in range(args.rounds):
@@ -162,14 +165,20 @@ def main():
         print("goals:")
         print(f"  first frame of scene 0 every round {max(ff):.3f} s (worst round), goal <= 0.072 s:"
               f" {'met' if max(ff) <= 0.072 else 'NOT met'}")
-        print(f"  worst scene-switch frame {max(sw):.1f} ms (worst round), goal <= 50 ms: "
-              f"{'met' if max(sw) <= 50 else 'NOT met'}")
+        print(f"  worst scene-switch frame {max(sw):.1f} ms (worst round, raster cache filled), "
+              f"goal <= 50 ms: {'met' if max(sw) <= 50 else 'NOT met'}; the very first run, "
+              f"empty cache: {cold['switch_worst_ms']:.1f} ms")
         print(f"  idle main menu {idle * 100:.2f}% of a core, goal < 2%: "
               f"{'met' if idle < 0.02 else 'NOT met'}")
+        drawn = [x["headless_slot_vs_full"] for x in real if "headless_slot_vs_full" in x]
         if slot:
-            print(f"  one-slot change / full redraw of the dress-up scene "
-                  f"{statistics.median(slot):.3f} (median), goal <= 0.25: "
-                  f"{'met' if statistics.median(slot) <= 0.25 else 'NOT met'}")
+            print(f"  one-slot change / full redraw of the dress-up scene, window "
+                  f"{statistics.median(slot):.3f}, drawing alone "
+                  f"{statistics.median(drawn) if drawn else float('nan'):.3f} (medians), "
+                  f"goal <= 0.25: "
+                  f"{'met' if statistics.median(slot) <= 0.25 else 'NOT met'} in the window, "
+                  f"{'met' if drawn and statistics.median(drawn) <= 0.25 else 'NOT met'} "
+                  f"for the drawing")
     finally:
         shutil.rmtree(work, ignore_errors=True)
         if xvfb:

@@ -208,7 +208,8 @@ int game(const std::string& assets) {
     // One slot of the model changes (what it shows re-tinted), against the same change with the
     // whole dress-up scene redrawn.
     session->engine().loadScene(core::scene::kDressup);
-    for (int i = 0; i < 90; ++i) session->frame(1 / 60.0);
+    // Settled: its opening animations have run (the item strip rolls in).
+    for (int i = 0; i < 360; ++i) session->frame(1 / 60.0);
     platform::SpriteRenderer* slot = nullptr;
     for (const char* name : {"Bg/Character/LipsSlot", "Bg/Character/EyebrowSlot",
                              "Bg/Character/HairSlot", "Bg/Character/SkinSlot"}) {
@@ -240,6 +241,26 @@ int game(const std::string& assets) {
         std::printf("slot_change_pixels %ld\nstep_ms %.3f\n", pixels, step.at(50));
         std::printf("slot_change_ms %.3f\nfull_redraw_ms %.3f\nslot_vs_full %.3f\n", changed.at(50),
                     full.at(50), changed.at(50) / full.at(50));
+        // The same on a headless surface: the drawing alone, without the window system.
+        std::string why;
+        auto offscreen = platform::Display::create({.headless = true}, &why);
+        if (offscreen) {
+            offscreen->render(session->engine());
+            Frames part, whole;
+            for (int i = 0; i < 40; ++i) {
+                for (bool all : {false, true}) {
+                    slot->color.a = slot->color.a == 1.0f ? 0.97f : 1.0f;
+                    if (all) offscreen->redrawAll();
+                    const double t0 = nowSeconds();
+                    offscreen->render(session->engine());
+                    (all ? whole : part).ms.push_back((nowSeconds() - t0) * 1000);
+                }
+            }
+            std::printf(
+                "headless_slot_change_ms %.3f\nheadless_full_redraw_ms %.3f\n"
+                "headless_slot_vs_full %.3f\n",
+                part.at(50), whole.at(50), part.at(50) / whole.at(50));
+        }
     }
     std::printf("rss_mb %.1f\n", peakRssMb());
     session.reset();

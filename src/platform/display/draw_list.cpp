@@ -66,7 +66,7 @@ void merge(std::vector<SDL_Rect>& rects) {
             }
         }
     }
-    constexpr size_t kMaxRegions = 6;
+    constexpr size_t kMaxRegions = 24;
     if (rects.size() > kMaxRegions) {
         SDL_Rect all{};
         for (const SDL_Rect& r : rects) all = unite(all, r);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/game_components.h"
@@ -12,6 +13,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
+#include "platform/display/frame_renderer.h"
 #include "platform/services/adnet/ad_settings.h"
 #include "platform/services/adnet/mobile_ads.h"
 #include "platform/services/analytics/analytics.h"
@@ -30,6 +32,8 @@ extern "C" void onStopSignal(int) {
 }
 // A stall (a dragged window, a breakpoint) must not make timed sequences leap.
 constexpr double kMaxFrameTime = 0.1;
+// How long an unchanged screen sleeps between looks at the game.
+constexpr int kIdleWaitMs = 50;
 }  // namespace
 
 bool stopRequested() {
@@ -118,10 +122,11 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         }
         if (options.recordAudio) {
             // the recording takes the place of the sound card
-        } else if (auto device = platform::makeSdlAudioDevice(&why)) {
-            platform::setAudioDevice(std::move(device));
         } else {
-            platform::log::info("Playing without sound: " + why);
+            // The sound card opens once the first frame is shown; sounds wait for it.
+            platform::BackgroundAudio audio = platform::makeSdlAudioDeviceOpenedLater();
+            platform::setAudioDevice(std::move(audio.device));
+            session->openAudio_ = std::move(audio.openInBackground);
         }
     }
     if (!session->engine_->loadSceneNow(core::scene::kSplash)) {
@@ -150,8 +155,17 @@ bool GameSession::ensureDisplay(std::string* error) {
     display.width = options_.windowWidth;
     display.height = options_.windowHeight;
     display.headless = options_.headless;
+    display.vsync = options_.vsync;
     display_ = platform::Display::create(display, error);
-    return display_ != nullptr;
+    if (!display_) return false;
+    // Sprite rasters are kept between runs, keyed by each file's content and size.
+    fs::path cache;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        cache = fs::path(xdg) / "shaadi";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        cache = fs::path(home) / ".cache/shaadi";
+    display_->frameRenderer().sprites().setDiskCache(cache);
+    return true;
 }
 
 void GameSession::stepFixed() {
@@ -167,15 +181,28 @@ bool GameSession::screenshot(const fs::path& file, std::string* error) {
 int GameSession::runWindowed() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!stopRequested() && display_->pollEvents(*engine_)) {
+    while (!stopRequested()) {
         const auto now = Clock::now();
         const double dt =
             std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
         last = now;
-        engine_->step(dt);
-        display_->render(*engine_);
+        if (!frame(dt)) break;
+        // A frame that changed nothing on screen: sleep until input comes or a little time
+        // passes, for timed sequences and anything else that may change the picture later.
+        if (!lastFrameDrawn_) display_->waitForInput(kIdleWaitMs);
     }
     return 0;
+}
+
+bool GameSession::frame(double seconds) {
+    if (!display_->pollEvents(*engine_)) return false;
+    engine_->step(seconds);
+    lastFrameDrawn_ = display_->render(*engine_);
+    if (openAudio_) {
+        openAudio_();
+        openAudio_ = nullptr;
+    }
+    return true;
 }
 
 int GameSession::runHeadless(std::optional<double> seconds) {

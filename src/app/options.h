@@ -29,6 +29,8 @@ struct Options {
     bool listLooks = false;
     std::optional<std::string> exportLookId;
     std::optional<std::filesystem::path> exportLookFile;
+    // Windowed: present in step with the screen's refresh (on) or as soon as a frame is drawn.
+    bool vsync = true;
 };
 
 // Bounds of what the command line accepts; beyond them a run would only exhaust the machine.

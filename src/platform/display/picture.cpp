@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/display/draw_list.h"
 #include "platform/display/shapes.h"
 #include "platform/display/sprite_cache.h"
 #include "platform/scene/scene_object.h"
@@ -94,16 +95,26 @@ void Picture::fill(Color color) {
 }
 
 void Picture::fillRect(const Rect& pixels, Color color, float cornerRadius) {
+    // The shapes record into a draw list; a picture draws each at once.
+    render::DrawList list;
+    list.clear(width(), height());
     if (cornerRadius > 0)
-        render::fillRoundedRect(renderer_, pixels, cornerRadius, color);
+        render::fillRoundedRect(list, pixels, cornerRadius, color);
     else
-        render::fillRect(renderer_, pixels, color);
+        render::fillRect(list, pixels, color);
+    list.resolve();
+    list.draw(renderer_, {});
 }
 
 void Picture::drawSprite(const Sprite& sprite, const Rect& pixels, Color tint, bool flipX) {
     const SDL_Rect dst = render::snapToPixels(pixels);
     if (dst.w <= 0 || dst.h <= 0) return;
-    SDL_Texture* texture = sprites_->texture(sprite, dst.w, dst.h);
+    // A new frame for the cache each time: every sprite of a picture gets its own raster.
+    sprites_->beginFrame();
+    const render::TextureRef* ref = sprites_->texture(sprite, dst.w, dst.h);
+    if (!ref) return;
+    sprites_->finishPending();
+    SDL_Texture* texture = ref->texture;
     if (!texture) return;
     const SDL_Color c = render::toSdlColor(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);

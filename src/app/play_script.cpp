@@ -13,6 +13,8 @@
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
 #include "platform/system/reachability.h"
+#include "platform/ui/controller.h"
+#include "platform/ui/quit.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 
@@ -239,6 +241,30 @@ std::string ScriptRunner::press(const std::vector<std::string>& words, bool requ
     return {};
 }
 
+std::string ScriptRunner::key(const std::vector<std::string>& words) {
+    if (words.size() != 2 || words[1].empty()) return "usage: key NAME";
+    session_.engine().input().queueKey(words[1]);
+    frame();
+    return {};
+}
+
+std::string ScriptRunner::pad(const std::vector<std::string>& words) {
+    if (words.size() != 2) return "usage: pad CONTROL";
+    std::string why;
+    if (!session_.ensureControllers(&why)) return why;
+    if (!padPlugged_) {
+        // Plugged in with nothing held, and seen by a frame, before its first press.
+        if (!platform::setVirtualPad(words[1], false, &why)) return why;
+        frame();
+        padPlugged_ = true;
+    }
+    if (!platform::setVirtualPad(words[1], true, &why)) return why;
+    frame();
+    platform::setVirtualPad(words[1], false, &why);
+    frame();
+    return {};
+}
+
 std::string ScriptRunner::execute(const ScriptLine& line) {
     const auto& w = line.words;
     const std::string& cmd = w[0];
@@ -276,6 +302,17 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
         return {};
     }
     if (cmd == "press" || cmd == "try") return press(w, cmd == "press");
+    if (cmd == "key") return key(w);
+    if (cmd == "expect-focus") {
+        if (auto u = need(2, "expect-focus PATH"); !u.empty()) return u;
+        std::string why;
+        SceneObject* o = objectAt(w[1], why);
+        if (!o) return why;
+        const Button* focused = engine.input().focus().focused();
+        if (focused && focused->sceneObject() == o) return {};
+        return "the focus is on " + (focused ? focused->sceneObject()->path() : std::string("nothing"));
+    }
+    if (cmd == "pad") return pad(w);
     if (cmd == "click") {
         if (auto u = need(3, "click X Y"); !u.empty()) return u;
         auto x = parseNumber(w[1]), y = parseNumber(w[2]);
@@ -417,7 +454,9 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptLine>& lines, const std::
     for (const ScriptLine& line : lines) {
         if (stopRequested())
             return {false, line.number,
-                    label + ":" + std::to_string(line.number) + ": stopped by a signal"};
+                    label + ":" + std::to_string(line.number) + ": " +
+                        (platform::quitRequested() ? "the player quit the game before this line"
+                                                   : "stopped by a signal")};
         const std::string why = execute(line);
         if (!why.empty()) {
             return {false, line.number,

@@ -36,11 +36,16 @@ class ScriptRunner {
 
   private:
     std::string press(const std::vector<std::string>& words, bool required);
+    // `key NAME`: a key as the keyboard gives it ("Tab", "Shift+Tab", "Return", "Ctrl+Z").
+    std::string key(const std::vector<std::string>& words);
+    // `pad CONTROL`: a press and release of a control of the virtual controller.
+    std::string pad(const std::vector<std::string>& words);
     void advance(double seconds);
     void frame();
 
     GameSession& session_;
     bool trace_;
+    bool padPlugged_ = false;
 };
 
 }  // namespace app

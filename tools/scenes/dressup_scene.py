@@ -21,6 +21,7 @@ import catalog  # noqa: E402
 import dressup_makeup  # noqa: E402
 import dressup_judging  # noqa: E402
 import dressup_store  # noqa: E402
+import editing_aids  # noqa: E402
 import generate as art  # noqa: E402
 from scene_kit import image, label, rect, simple_popup, text  # noqa: E402
 
@@ -296,7 +297,8 @@ def build():
         canvas,
     ]
     dressup_makeup.furnish(objects, stage, canvas, script, sorting_order)
-    return dressup_judging.add({"name": "dressup", "objects": objects})
+    editing_aids.furnish_dressup(objects, canvas)
+    return editing_aids.finish_dressup(dressup_judging.add({"name": "dressup", "objects": objects}))
 
 
 def fragment_template_coinbar():

@@ -17,6 +17,7 @@ sys.path.insert(0, HERE)
 
 import dressup_scene  # noqa: E402
 import dressup_store  # noqa: E402
+import editing_aids  # noqa: E402
 import event_cake  # noqa: E402
 from event_catalog import EVENTS, icon_path, thumb_path, worn_path  # noqa: E402
 from settings_kit import settings_gear  # noqa: E402
@@ -269,6 +270,7 @@ def build(event):
         {"name": "EventScreen", "components": [script]},
         canvas,
     ]
+    editing_aids.furnish_event(objects, canvas)
     return {"name": event, "objects": objects}
 
 

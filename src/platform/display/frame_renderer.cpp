@@ -59,6 +59,7 @@ void FrameRenderer::draw(Engine& engine, int outputWidth, int outputHeight) {
 
     drawWorld(engine);
     drawUi(engine);
+    drawFocusRing(engine);
     drawOverlay(engine.time());
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/data/scene_loader.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/sequence.h"
+#include "platform/system/log.h"
 #include "platform/ui/widgets.h"
 
 using namespace platform;

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "ads/ad_event.h"
-#include "platform/services/adnet/mobile_ads.h"
 #include "platform/scene/component.h"
+#include "platform/services/adnet/mobile_ads.h"
 
 class AdsManager : public platform::Component {
   public:

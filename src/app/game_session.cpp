@@ -64,6 +64,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         *error = "cannot create the data folder " + dataDir.string() + ": " + ec.message();
         return nullptr;
     }
+    session->dataDir_ = dataDir;
     platform::log::openFile(dataDir / "game.log");
 
     // openPreferenceStore has said why when it gives nothing: the game plays without saving.

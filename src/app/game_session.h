@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game: the data folder, the log, the preference store, the outside-service
 // layers, the engine with scene 0 loaded, and (when asked) a display to draw on.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class GameSession {
 
     platform::Engine& engine() { return *engine_; }
     const Options& options() const { return options_; }
+    // The folder of preferences, analytics events, crash reports and the log.
+    const std::filesystem::path& dataDir() const { return dataDir_; }
     // One fixed headless step of 1 / fps seconds.
     void stepFixed();
     double fixedStep() const { return 1.0 / options_.fps; }
@@ -48,6 +51,7 @@ class GameSession {
     void rememberWindow();
 
     Options options_;
+    std::filesystem::path dataDir_;
     std::unique_ptr<platform::PreferenceStore> prefs_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::Display> display_;

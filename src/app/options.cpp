@@ -5,6 +5,8 @@
 #include <iostream>
 #include <regex>
 
+#include "app/play_script.h"
+
 namespace app {
 namespace fs = std::filesystem;
 
@@ -37,6 +39,9 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
                  "show developer tools: the ad test button on the main menu (F12 opens it anyway)");
     cli.add_option("--record-audio", recordAudio,
                    "mix the game's sound in game time into this WAV file instead of playing it");
+    bool scriptHelp = false;
+    cli.add_flag("--script-help", scriptHelp,
+                 "list the play-script commands with their arguments and meanings");
     auto usage = [](const std::string& why) {
         std::cerr << "shaadi: " << why << "\nusage: see shaadi --help\n";
         return ParseOutcome::Exit2;
@@ -55,6 +60,10 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
                      "[--assets DIR] [--seed N] [--ads FILE] [--fps N] [--window WxH] [--trace] "
                      "[--screenshot FILE] (see --help)\n";
         return ParseOutcome::Exit2;
+    }
+    if (scriptHelp) {
+        std::cout << scriptUsage();
+        return ParseOutcome::Exit0;
     }
     // A path option given with nothing after it is a mistake, not a request for the default.
     for (const char* name : {"--script", "--data-dir", "--assets", "--ads", "--screenshot"}) {

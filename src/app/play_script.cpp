@@ -1,7 +1,10 @@
 #include "app/play_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -180,9 +183,23 @@ void ScriptRunner::advance(double seconds) {
     for (long long i = 0; i < frames && !stopRequested(); ++i) frame();
 }
 
-std::string ScriptRunner::press(const std::vector<std::string>& words, bool required) {
-    platform::Engine& engine = session_.engine();
-    if (words.size() < 2) return "usage: " + words[0] + " OP [ARG] [@K]";
+std::filesystem::path ScriptRunner::screenshotPath(const std::string& file) const {
+    const std::filesystem::path path(file);
+    return path.is_absolute() ? path : session_.dataDir() / path;
+}
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+SceneObject* objectAt(ScriptRunner& runner, const std::string& path, std::string& why) {
+    SceneObject* o = runner.session().engine().findPath(path);
+    if (!o) why = "no object at path " + path;
+    return o;
+}
+
+std::string press(ScriptRunner& runner, const Words& words, bool required) {
+    platform::Engine& engine = runner.session().engine();
     const std::string& op = words[1];
     std::optional<platform::OpArg> arg;
     size_t k = 0;
@@ -206,7 +223,7 @@ std::string ScriptRunner::press(const std::vector<std::string>& words, bool requ
     }
     auto fail = [&](std::string why) -> std::string {
         if (!required) {
-            frame();
+            runner.frame();
             return {};
         }
         std::vector<std::string> all;
@@ -237,217 +254,340 @@ std::string ScriptRunner::press(const std::vector<std::string>& words, bool requ
                     " is covered: a click at its centre reaches " + taker);
     }
     engine.input().queue({platform::PointerEvent::Kind::Click, centre});
-    frame();
+    runner.frame();
     return {};
 }
 
-std::string ScriptRunner::key(const std::vector<std::string>& words) {
-    if (words.size() != 2 || words[1].empty()) return "usage: key NAME";
-    session_.engine().input().queueKey(words[1]);
-    frame();
+std::string waitSeconds(ScriptRunner& runner, const Words& w) {
+    auto s = parseSeconds(w[1]);
+    if (!s) return "wait needs a number of seconds from 0 to 86400";
+    runner.advance(*s);
     return {};
 }
 
-std::string ScriptRunner::pad(const std::vector<std::string>& words) {
-    if (words.size() != 2) return "usage: pad CONTROL";
-    std::string why;
-    if (!session_.ensureControllers(&why)) return why;
-    if (!padPlugged_) {
-        // Plugged in with nothing held, and seen by a frame, before its first press.
-        if (!platform::setVirtualPad(words[1], false, &why)) return why;
-        frame();
-        padPlugged_ = true;
+std::string waitScene(ScriptRunner& runner, const Words& w) {
+    platform::Engine& engine = runner.session().engine();
+    auto index = parseInt(w[1]);
+    auto timeout = w.size() == 3 ? parseSeconds(w[2]) : std::optional<double>(60);
+    if (!index || !timeout) return "usage: wait-scene INDEX [TIMEOUT]";
+    const double until = engine.time() + *timeout;
+    while (engine.activeSceneIndex() != *index && engine.time() < until - 1e-9 && !stopRequested())
+        runner.frame();
+    if (engine.activeSceneIndex() != *index) {
+        return "scene " + w[1] + " was not reached within " + w[w.size() == 3 ? 2 : 1] +
+               (w.size() == 3 ? "" : " (default 60)") + " s; the active scene is " +
+               std::to_string(engine.activeSceneIndex());
     }
-    if (!platform::setVirtualPad(words[1], true, &why)) return why;
-    frame();
-    platform::setVirtualPad(words[1], false, &why);
-    frame();
     return {};
+}
+
+std::string click(ScriptRunner& runner, const Words& w) {
+    auto x = parseNumber(w[1]), y = parseNumber(w[2]);
+    if (!x || !y) return "click needs two numbers";
+    const platform::Vec2 p =
+        platform::canvasFromTopLeft({static_cast<float>(*x), static_cast<float>(*y)});
+    runner.session().engine().input().queue({platform::PointerEvent::Kind::Click, p});
+    runner.frame();
+    return {};
+}
+
+std::string expectScene(ScriptRunner& runner, const Words& w) {
+    auto index = parseInt(w[1]);
+    if (!index) return "expect-scene needs a build index";
+    const int active = runner.session().engine().activeSceneIndex();
+    if (active != *index) return "the active scene is " + std::to_string(active);
+    return {};
+}
+
+std::string expectActive(ScriptRunner& runner, const Words& w, bool wantActive) {
+    std::string why;
+    SceneObject* o = objectAt(runner, w[1], why);
+    if (!o) return why;
+    if (o->hierarchyActive() != wantActive)
+        return std::string("it is ") + (wantActive ? "inactive" : "active");
+    return {};
+}
+
+std::string expectText(ScriptRunner& runner, const Words& w) {
+    std::string why;
+    SceneObject* o = objectAt(runner, w[1], why);
+    if (!o) return why;
+    auto* label = o->getComponent<platform::TextLabel>();
+    if (!label) return "the object has no text label";
+    if (label->text != w[2]) return "the text is \"" + label->text + "\"";
+    return {};
+}
+
+std::string expectPrefInt(ScriptRunner&, const Words& w) {
+    auto v = parseInt(w[2]);
+    if (!v) return "the value must be an integer";
+    const int actual = platform::preferences().getInt(w[1]);
+    return actual == *v ? std::string() : "the stored value is " + std::to_string(actual);
+}
+
+std::string setPrefInt(ScriptRunner& runner, const Words& w) {
+    auto v = parseInt(w[2]);
+    if (!v) return "the value must be an integer";
+    const bool stored = platform::preferences().setInt(w[1], *v);
+    runner.frame();
+    return stored ? std::string() : "the value could not be stored (see the log)";
+}
+
+std::string expectPrefString(ScriptRunner&, const Words& w) {
+    if (!platform::preferences().hasKey(w[1])) return "nothing is stored under " + w[1];
+    const std::string actual = platform::preferences().getString(w[1]);
+    return actual == w[2] ? std::string() : "the stored value is \"" + actual + "\"";
+}
+
+std::string setPrefString(ScriptRunner& runner, const Words& w) {
+    const bool stored = platform::preferences().setString(w[1], w[2]);
+    runner.frame();
+    return stored ? std::string() : "the value could not be stored (see the log)";
+}
+
+std::string expectEvent(ScriptRunner&, const Words& w) {
+    if (w.size() != 2 && w.size() != 4) return "usage: expect-event NAME [PARAM VALUE]";
+    const bool handed = w.size() == 2 ? platform::analytics::wasEventHanded(w[1])
+                                      : platform::analytics::wasEventHanded(w[1], w[2], w[3]);
+    if (!handed) {
+        std::string seen;
+        for (const auto& e : platform::analytics::handedEvents()) {
+            seen += "\n    " + e.name +
+                    (e.parameterName.empty() ? "" : " " + e.parameterName + "=" + e.parameterValue);
+        }
+        return "the event was not handed to analytics" +
+               (seen.empty() ? std::string("; none was") : "; handed:" + seen);
+    }
+    return {};
+}
+
+std::string network(ScriptRunner& runner, const Words& w) {
+    auto r = platform::parseReachability(w[1]);
+    if (!r) return "usage: network none|carrier|local";
+    platform::overrideReachability(*r);
+    runner.frame();
+    return {};
+}
+
+std::string expectAd(ScriptRunner&, const Words& w) {
+    auto shown = platform::adnet::shownAdFormat();
+    if (!shown) return "no full-screen ad is on screen";
+    if (*shown != w[1]) return "the ad on screen is " + *shown;
+    return {};
+}
+
+std::string expectNoAd(ScriptRunner&, const Words&) {
+    if (auto shown = platform::adnet::shownAdFormat())
+        return "a full-screen " + *shown + " ad is on screen";
+    return {};
+}
+
+std::string screenshot(ScriptRunner& runner, const Words& w) {
+    const std::filesystem::path file = runner.screenshotPath(w[1]);
+    std::string why;
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    if (!runner.session().screenshot(file, &why)) return "could not write the screenshot: " + why;
+    return {};
+}
+
+std::string dump(ScriptRunner& runner, const Words& w) {
+    if (w.size() == 2) {
+        std::string why;
+        SceneObject* o = objectAt(runner, w[1], why);
+        if (!o) return why;
+        dumpTree(*o, 0, std::cout);
+    } else {
+        for (SceneObject* root : runner.session().engine().roots()) dumpTree(*root, 0, std::cout);
+    }
+    std::cout.flush();
+    return {};
+}
+
+std::string key(ScriptRunner& runner, const Words& w) {
+    if (w[1].empty()) return "usage: key NAME";
+    runner.session().engine().input().queueKey(w[1]);
+    runner.frame();
+    return {};
+}
+
+std::string pad(ScriptRunner& runner, const Words& w) {
+    std::string why;
+    if (!runner.session().ensureControllers(&why)) return why;
+    if (!platform::virtualPadAttached()) {
+        // Plugged in with nothing held, and seen by a frame, before its first press.
+        if (!platform::setVirtualPad(w[1], false, &why)) return why;
+        runner.frame();
+    }
+    if (!platform::setVirtualPad(w[1], true, &why)) return why;
+    runner.frame();
+    platform::setVirtualPad(w[1], false, &why);
+    runner.frame();
+    return {};
+}
+
+std::string expectFocus(ScriptRunner& runner, const Words& w) {
+    std::string why;
+    SceneObject* o = objectAt(runner, w[1], why);
+    if (!o) return why;
+    const Button* focused = runner.session().engine().input().focus().focused();
+    if (focused && focused->sceneObject() == o) return {};
+    return "the focus is on " +
+           (focused ? focused->sceneObject()->path() : std::string("nothing"));
+}
+
+// A command's name in words: "ad close" is two.
+size_t nameWords(const ScriptCommand& c) {
+    return static_cast<size_t>(std::count(c.name, c.name + std::strlen(c.name), ' ')) + 1;
+}
+
+bool matches(const ScriptCommand& c, const Words& w) {
+    std::istringstream name(c.name);
+    std::string part;
+    for (size_t i = 0; name >> part; ++i) {
+        if (i >= w.size() || w[i] != part) return false;
+    }
+    return true;
+}
+
+std::string firstWord(const ScriptCommand& c) {
+    const char* space = std::strchr(c.name, ' ');
+    return space ? std::string(c.name, space) : std::string(c.name);
+}
+
+std::string usageOf(const ScriptCommand& c) {
+    return *c.arguments ? std::string(c.name) + " " + c.arguments : std::string(c.name);
+}
+
+}  // namespace
+
+const std::vector<ScriptCommand>& scriptCommands() {
+    // Waiting runs frames of game time; the commands that act (press, click, set-pref-*,
+    // network, ad) run one frame, so that what they cause has happened before the next line.
+    static const std::vector<ScriptCommand> commands = {
+        {"wait", "SECONDS", "run SECONDS of game time (0 to 86400)", 1, 1, waitSeconds},
+        {"wait-scene", "INDEX [TIMEOUT]",
+         "run frames until scene INDEX is the active scene; fail after TIMEOUT seconds "
+         "(default 60)",
+         1, 2, waitScene},
+        {"press", "OP [ARG] [@K]",
+         "click the centre of the K-th (from 0) active button bound to OP (with argument ARG), "
+         "scrolled into view; fail when there is none or something covers it",
+         1, 3, [](ScriptRunner& r, const Words& w) { return press(r, w, true); }},
+        {"try", "OP [ARG] [@K]", "press, but when there is no such button just run a frame", 1, 3,
+         [](ScriptRunner& r, const Words& w) { return press(r, w, false); }},
+        {"click", "X Y", "click the point X, Y of the 1080x1920 canvas (y down from the top)", 2, 2,
+         click},
+        {"expect-scene", "INDEX", "the active scene is INDEX of build.json", 1, 1, expectScene},
+        {"expect-active", "PATH", "the object at PATH is active in the hierarchy", 1, 1,
+         [](ScriptRunner& r, const Words& w) { return expectActive(r, w, true); }},
+        {"expect-inactive", "PATH", "the object at PATH is not active in the hierarchy", 1, 1,
+         [](ScriptRunner& r, const Words& w) { return expectActive(r, w, false); }},
+        {"expect-text", "PATH TEXT", "the text label of the object at PATH shows TEXT", 2, 2,
+         expectText},
+        {"expect-pref-int", "KEY VALUE", "the preference KEY holds the integer VALUE (0 if unset)",
+         2, 2, expectPrefInt},
+        {"expect-pref-string", "KEY VALUE", "the preference KEY holds the text VALUE", 2, 2,
+         expectPrefString},
+        {"set-pref-int", "KEY VALUE", "store the integer VALUE under the preference KEY", 2, 2,
+         setPrefInt},
+        {"set-pref-string", "KEY VALUE", "store the text VALUE under the preference KEY", 2, 2,
+         setPrefString},
+        {"expect-log", "TEXT", "a line of this run's log contains TEXT", 1, 1,
+         [](ScriptRunner&, const Words& w) {
+             return platform::log::contains(w[1]) ? std::string() : "no log line contains it";
+         }},
+        {"expect-no-log", "TEXT", "no line of this run's log contains TEXT", 1, 1,
+         [](ScriptRunner&, const Words& w) {
+             return platform::log::contains(w[1]) ? "a log line contains it" : std::string();
+         }},
+        {"expect-event", "NAME [PARAM VALUE]",
+         "the analytics event NAME (with parameter PARAM=VALUE) was handed to analytics", 1, 3,
+         expectEvent},
+        {"network", "none|carrier|local",
+         "pretend the network is unreachable, reached by carrier data, or by a local network", 1, 1,
+         network},
+        {"ad close", "", "close the full-screen ad on screen, as its close button would", 0, 0,
+         [](ScriptRunner& r, const Words&) {
+             platform::adnet::closeShownAd();
+             r.frame();
+             return std::string();
+         }},
+        {"ad reward", "", "watch the rewarded ad on screen to its end: the reward is earned", 0, 0,
+         [](ScriptRunner& r, const Words&) {
+             platform::adnet::rewardShownAd();
+             r.frame();
+             return std::string();
+         }},
+        {"expect-ad", "FORMAT", "a full-screen ad of FORMAT (interstitial, rewarded, ...) is shown",
+         1, 1, expectAd},
+        {"expect-no-ad", "", "no full-screen ad is on screen", 0, 0, expectNoAd},
+        {"screenshot", "FILE",
+         "draw the frame and write it as PNG; a relative FILE lands in the run's data folder", 1, 1,
+         screenshot},
+        {"dump", "[PATH]", "print the object tree (under PATH) with the widgets' places", 0, 1,
+         dump},
+        {"key", "NAME",
+         "press the key NAME as the keyboard gives it (Tab, Shift+Tab, Up, Return, Space, "
+         "Escape, Ctrl+Z, F12, ...)",
+         1, 1, key},
+        {"pad", "CONTROL",
+         "press and let go of CONTROL of a virtual game controller (up, down, left, right, a, b, "
+         "start, lb, rb, stick-up, stick-down, stick-left, stick-right)",
+         1, 1, pad},
+        {"expect-focus", "PATH", "the keyboard and controller focus is on the button at PATH", 1, 1,
+         expectFocus},
+    };
+    return commands;
+}
+
+std::string scriptUsage() {
+    std::string out =
+        "Play-script commands (one a line, # starts a comment, \"quotes\" group words):\n";
+    for (const ScriptCommand& c : scriptCommands()) {
+        std::string usage = "  " + usageOf(c);
+        usage.resize(std::max<size_t>(usage.size() + 2, 36), ' ');
+        out.append(usage).append(c.meaning).append("\n");
+    }
+    return out;
+}
+
+std::string scriptReferenceTable() {
+    std::string out = "| command | meaning |\n|---|---|\n";
+    for (const ScriptCommand& c : scriptCommands()) {
+        std::string meaning = c.meaning;
+        // A bar inside a cell would end it.
+        std::string usage;
+        for (char ch : usageOf(c)) usage += ch == '|' ? std::string("\\|") : std::string(1, ch);
+        out.append("| `").append(usage).append("` | ").append(meaning).append(" |\n");
+    }
+    return out;
 }
 
 std::string ScriptRunner::execute(const ScriptLine& line) {
-    const auto& w = line.words;
-    const std::string& cmd = w[0];
-    platform::Engine& engine = session_.engine();
-    auto need = [&](size_t n, const char* usage) -> std::string {
-        return w.size() == n ? std::string() : std::string("usage: ") + usage;
-    };
-    auto objectAt = [&](const std::string& path, std::string& why) -> SceneObject* {
-        SceneObject* o = engine.findPath(path);
-        if (!o) why = "no object at path " + path;
-        return o;
-    };
-
-    if (cmd == "wait") {
-        if (auto u = need(2, "wait SECONDS"); !u.empty()) return u;
-        auto s = parseSeconds(w[1]);
-        if (!s) return "wait needs a number of seconds from 0 to 86400";
-        advance(*s);
-        return {};
+    const Words& w = line.words;
+    // The longest name that matches wins ("ad close" before a plain "ad").
+    const ScriptCommand* best = nullptr;
+    for (const ScriptCommand& c : scriptCommands()) {
+        if (matches(c, w) && (!best || nameWords(c) > nameWords(*best))) best = &c;
     }
-    if (cmd == "wait-scene") {
-        if (w.size() < 2 || w.size() > 3) return "usage: wait-scene INDEX [TIMEOUT]";
-        auto index = parseInt(w[1]);
-        auto timeout = w.size() == 3 ? parseSeconds(w[2]) : std::optional<double>(60);
-        if (!index || !timeout) return "usage: wait-scene INDEX [TIMEOUT]";
-        const double until = engine.time() + *timeout;
-        while (engine.activeSceneIndex() != *index && engine.time() < until - 1e-9 &&
-               !stopRequested())
-            frame();
-        if (engine.activeSceneIndex() != *index) {
-            return "scene " + w[1] + " was not reached within " + w[w.size() == 3 ? 2 : 1] +
-                   (w.size() == 3 ? "" : " (default 60)") + " s; the active scene is " +
-                   std::to_string(engine.activeSceneIndex());
+    if (!best) {
+        std::string usages, names;
+        for (const ScriptCommand& c : scriptCommands()) {
+            if (firstWord(c) == w[0]) usages += (usages.empty() ? "" : " | ") + usageOf(c);
+            if (names.find(" " + firstWord(c) + ",") == std::string::npos)
+                names += " " + firstWord(c) + ",";
         }
-        return {};
+        if (!usages.empty()) return "usage: " + usages;
+        names.pop_back();
+        return "unknown command " + w[0] + "; the commands are" + names +
+               " (shaadi --script-help says what each does)";
     }
-    if (cmd == "press" || cmd == "try") return press(w, cmd == "press");
-    if (cmd == "key") return key(w);
-    if (cmd == "expect-focus") {
-        if (auto u = need(2, "expect-focus PATH"); !u.empty()) return u;
-        std::string why;
-        SceneObject* o = objectAt(w[1], why);
-        if (!o) return why;
-        const Button* focused = engine.input().focus().focused();
-        if (focused && focused->sceneObject() == o) return {};
-        return "the focus is on " + (focused ? focused->sceneObject()->path() : std::string("nothing"));
-    }
-    if (cmd == "pad") return pad(w);
-    if (cmd == "click") {
-        if (auto u = need(3, "click X Y"); !u.empty()) return u;
-        auto x = parseNumber(w[1]), y = parseNumber(w[2]);
-        if (!x || !y) return "click needs two numbers";
-        const platform::Vec2 p =
-            platform::canvasFromTopLeft({static_cast<float>(*x), static_cast<float>(*y)});
-        engine.input().queue({platform::PointerEvent::Kind::Click, p});
-        frame();
-        return {};
-    }
-    if (cmd == "expect-scene") {
-        if (auto u = need(2, "expect-scene INDEX"); !u.empty()) return u;
-        auto index = parseInt(w[1]);
-        if (!index) return "expect-scene needs a build index";
-        if (engine.activeSceneIndex() != *index)
-            return "the active scene is " + std::to_string(engine.activeSceneIndex());
-        return {};
-    }
-    if (cmd == "expect-active" || cmd == "expect-inactive") {
-        if (auto u = need(2, "expect-active PATH"); !u.empty()) return u;
-        std::string why;
-        SceneObject* o = objectAt(w[1], why);
-        if (!o) return why;
-        const bool wantActive = cmd == "expect-active";
-        if (o->hierarchyActive() != wantActive)
-            return std::string("it is ") + (wantActive ? "inactive" : "active");
-        return {};
-    }
-    if (cmd == "expect-text") {
-        if (auto u = need(3, "expect-text PATH TEXT"); !u.empty()) return u;
-        std::string why;
-        SceneObject* o = objectAt(w[1], why);
-        if (!o) return why;
-        auto* label = o->getComponent<platform::TextLabel>();
-        if (!label) return "the object has no text label";
-        if (label->text != w[2]) return "the text is \"" + label->text + "\"";
-        return {};
-    }
-    if (cmd == "expect-pref-int" || cmd == "set-pref-int") {
-        if (auto u = need(3, (cmd + " KEY VALUE").c_str()); !u.empty()) return u;
-        auto v = parseInt(w[2]);
-        if (!v) return "the value must be an integer";
-        if (cmd == "set-pref-int") {
-            const bool stored = platform::preferences().setInt(w[1], *v);
-            frame();
-            return stored ? std::string() : "the value could not be stored (see the log)";
-        }
-        const int actual = platform::preferences().getInt(w[1]);
-        return actual == *v ? std::string() : "the stored value is " + std::to_string(actual);
-    }
-    if (cmd == "expect-pref-string" || cmd == "set-pref-string") {
-        if (auto u = need(3, (cmd + " KEY VALUE").c_str()); !u.empty()) return u;
-        if (cmd == "set-pref-string") {
-            const bool stored = platform::preferences().setString(w[1], w[2]);
-            frame();
-            return stored ? std::string() : "the value could not be stored (see the log)";
-        }
-        if (!platform::preferences().hasKey(w[1])) return "nothing is stored under " + w[1];
-        const std::string actual = platform::preferences().getString(w[1]);
-        return actual == w[2] ? std::string() : "the stored value is \"" + actual + "\"";
-    }
-    if (cmd == "expect-log" || cmd == "expect-no-log") {
-        if (auto u = need(2, (cmd + " TEXT").c_str()); !u.empty()) return u;
-        const bool found = platform::log::contains(w[1]);
-        if (cmd == "expect-log" && !found) return "no log line contains it";
-        if (cmd == "expect-no-log" && found) return "a log line contains it";
-        return {};
-    }
-    if (cmd == "expect-event") {
-        if (w.size() != 2 && w.size() != 4) return "usage: expect-event NAME [PARAM VALUE]";
-        const bool handed = w.size() == 2 ? platform::analytics::wasEventHanded(w[1])
-                                          : platform::analytics::wasEventHanded(w[1], w[2], w[3]);
-        if (!handed) {
-            std::string seen;
-            for (const auto& e : platform::analytics::handedEvents()) {
-                seen +=
-                    "\n    " + e.name +
-                    (e.parameterName.empty() ? "" : " " + e.parameterName + "=" + e.parameterValue);
-            }
-            return "the event was not handed to analytics" +
-                   (seen.empty() ? std::string("; none was") : "; handed:" + seen);
-        }
-        return {};
-    }
-    if (cmd == "network") {
-        if (auto u = need(2, "network none|carrier|local"); !u.empty()) return u;
-        auto r = platform::parseReachability(w[1]);
-        if (!r) return "usage: network none|carrier|local";
-        platform::overrideReachability(*r);
-        frame();
-        return {};
-    }
-    if (cmd == "ad") {
-        if (w.size() != 2 || (w[1] != "close" && w[1] != "reward"))
-            return "usage: ad close | ad reward";
-        if (w[1] == "close")
-            platform::adnet::closeShownAd();
-        else
-            platform::adnet::rewardShownAd();
-        frame();
-        return {};
-    }
-    if (cmd == "expect-ad") {
-        if (auto u = need(2, "expect-ad FORMAT"); !u.empty()) return u;
-        auto shown = platform::adnet::shownAdFormat();
-        if (!shown) return "no full-screen ad is on screen";
-        if (*shown != w[1]) return "the ad on screen is " + *shown;
-        return {};
-    }
-    if (cmd == "expect-no-ad") {
-        if (auto u = need(1, "expect-no-ad"); !u.empty()) return u;
-        if (auto shown = platform::adnet::shownAdFormat())
-            return "a full-screen " + *shown + " ad is on screen";
-        return {};
-    }
-    if (cmd == "screenshot") {
-        if (auto u = need(2, "screenshot FILE"); !u.empty()) return u;
-        std::string why;
-        if (!session_.screenshot(w[1], &why)) return "could not write the screenshot: " + why;
-        return {};
-    }
-    if (cmd == "dump") {
-        if (w.size() > 2) return "usage: dump [PATH]";
-        if (w.size() == 2) {
-            std::string why;
-            SceneObject* o = objectAt(w[1], why);
-            if (!o) return why;
-            dumpTree(*o, 0, std::cout);
-        } else {
-            for (SceneObject* root : engine.roots()) dumpTree(*root, 0, std::cout);
-        }
-        std::cout.flush();
-        return {};
-    }
-    return "unknown command " + cmd;
+    const size_t args = w.size() - nameWords(*best);
+    if (args < best->minArgs || args > best->maxArgs) return "usage: " + usageOf(*best);
+    return best->handler(*this, w);
 }
 
 ScriptResult ScriptRunner::run(const std::vector<ScriptLine>& lines, const std::string& label) {

@@ -1,8 +1,8 @@
 #pragma once
 // The coin bar every screen shows: an object whose child 0 carries a text label with the
 // balance in decimal. Screens refresh it when they open and after each change.
-#include "platform/scene/scene_object.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/scene_object.h"
 
 namespace core {
 

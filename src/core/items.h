@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/data/field_reader.h"
-#include "platform/scene/scene_object.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/scene_object.h"
 
 struct Items {
     std::string name;

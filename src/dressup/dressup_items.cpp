@@ -3,6 +3,7 @@
 #include "ads/ad_countdown_manager.h"
 #include "ads/ads_manager.h"
 #include "core/analytics_events.h"
+#include "core/game_constants.h"
 #include "core/items.h"
 #include "core/sound_manager.h"
 #include "dressup/dressup_script.h"
@@ -86,18 +87,14 @@ void DressupScript::Dresses_fun(int /*id*/) {
         if (!item || item->name != tapped) continue;
         rememberWorn(Itemsid);
 
-        if (Itemsid == 2) {
-            hide(Item_Array, 1);
-            hide(Item_Array, 3);
-        } else if (Itemsid == 1) {
-            hide(Item_Array, 2);
-            hide(Item_Array, 3);
-        } else if (Itemsid == 3) {
-            hide(Item_Array, 2);
-            hide(Item_Array, 1);
+        if (core::category::isOutfit(Itemsid)) {
+            for (int outfit = core::category::kFirstOutfit; outfit <= core::category::kLastOutfit;
+                 ++outfit) {
+                if (outfit != Itemsid) hide(Item_Array, static_cast<size_t>(outfit));
+            }
         }
         core::playSfx(&SoundManager::selectCategoryDressup_clip);
-        if (Itemsid == 4) {
+        if (Itemsid == core::category::kHair) {
             if (auto* hair = rendererOf(defaultHair)) hair->setEnabled(false);
         }
 
@@ -109,13 +106,14 @@ void DressupScript::Dresses_fun(int /*id*/) {
             if (auto* frame = slot->getComponent<platform::UiImage>()) frame->setSprite(itemselect);
         }
 
-        if (Itemsid == 0 && !Item_Array1.empty() && !Item_Array2.empty()) {
+        if (Itemsid == core::category::kSkin && !Item_Array1.empty() && !Item_Array2.empty()) {
             if (category.Ch1_item)
                 setSprite(Item_Array1[0].Ch1_item, at(Item_Array1[0].items_obj, j));
             if (category.Ch2_item)
                 setSprite(Item_Array2[0].Ch2_item, at(Item_Array2[0].items_obj, a));
         }
-        if (Itemsid == 15 && !Item_Array2.empty() && Item_Array2[0].Ch1_item) {
+        if (Itemsid == core::category::kEyeshadow && !Item_Array2.empty() &&
+            Item_Array2[0].Ch1_item) {
             setSprite(Item_Array2[0].Ch1_item, at(closeEyeshdow, j));
             setSprite(Item_Array2[0].Ch2_item, at(closeEyeshdow, a));
         }

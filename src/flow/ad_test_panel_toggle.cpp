@@ -1,7 +1,7 @@
 #include "flow/ad_test_panel_toggle.h"
 
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 
 void AdTestPanelToggle::readFields(platform::FieldReader& fields) {
     fields.read("panel", panel);

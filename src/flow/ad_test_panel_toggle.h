@@ -2,8 +2,8 @@
 // Opens and closes the main menu's developer ad test panel: on F12, from the "Ad test" button
 // that only developer mode (`--dev`) shows, and from the panel's own close button.
 #include "platform/scene/component.h"
-#include "platform/scene/scene_object.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/scene_object.h"
 
 class AdTestPanelToggle : public platform::Component {
   public:

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/system/browser.h"
 #include "platform/scene/engine.h"
+#include "platform/system/browser.h"
 #include "platform/system/log.h"
 
 namespace flow {

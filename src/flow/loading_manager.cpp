@@ -4,8 +4,8 @@
 #include "core/game_manager.h"
 #include "flow/loading_steps.h"
 #include "flow/theme_routing.h"
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 
 void LoadingManager::readFields(platform::FieldReader& fields) {
     fields.read("Loading", Loading);

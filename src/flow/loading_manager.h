@@ -2,8 +2,8 @@
 // Scene 2, passed through on every change of screen: the model scales in, the bar fills, an
 // interstitial is asked for and the scene named by the theme word is loaded.
 #include "platform/scene/component.h"
-#include "platform/scene/scene_object.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/sequence.h"
 #include "platform/ui/widgets.h"
 

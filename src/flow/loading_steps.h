@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/scene/component.h"
-#include "platform/scene/scene_object.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/sequence.h"
 #include "platform/ui/widgets.h"
 

@@ -2,8 +2,8 @@
 // Scene 3, the challenge selection: the wedding challenge, the bridal challenge and home, each
 // through the loading scene.
 #include "platform/scene/component.h"
-#include "platform/scene/scene_object.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/scene_object.h"
 
 class MainSelection : public platform::Component {
   public:

@@ -2,8 +2,8 @@
 // Scene 0: the privacy-consent panel, the ad layer's set-up, the bride's scale-in and the
 // loading bar that opens the main menu.
 #include "platform/scene/component.h"
-#include "platform/scene/scene_object.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/sequence.h"
 #include "platform/ui/widgets.h"
 

@@ -16,12 +16,12 @@
 #include "ads/ads_components.h"
 #include "ads/ads_manager.h"
 #include "app/game_components.h"
-#include "platform/services/adnet/mobile_ads.h"
+#include "platform/data/scene_loader.h"
 #include "platform/scene/engine.h"
+#include "platform/services/adnet/mobile_ads.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
 #include "platform/system/reachability.h"
-#include "platform/data/scene_loader.h"
 
 // Reaches the manager's steps that no public entry isolates.
 class AdsManagerTestAccess {
@@ -36,10 +36,12 @@ class AdsManagerTestAccess {
     static std::shared_ptr<platform::adnet::BannerView> bannerView(AdsManager& m) {
         return m.bannerView;
     }
-    static std::shared_ptr<platform::adnet::BannerView> mrecView(AdsManager& m) { return m.mrecView; }
+    static std::shared_ptr<platform::adnet::BannerView> mrecView(AdsManager& m) {
+        return m.mrecView;
+    }
     // The ad a full-screen format's handle holds.
     static std::shared_ptr<platform::adnet::FullScreenAd> held(AdsManager& m,
-                                                             platform::adnet::AdFormat format) {
+                                                               platform::adnet::AdFormat format) {
         switch (format) {
             case platform::adnet::AdFormat::AppOpen:
                 return m.appOpenAd;

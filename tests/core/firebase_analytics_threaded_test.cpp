@@ -6,9 +6,9 @@
 #include "core/crashlytics_initializer.h"
 #include "core/firebase_analytics.h"
 #include "core_fixture.h"
+#include "platform/scene/engine.h"
 #include "platform/services/analytics/analytics.h"
 #include "platform/services/analytics/crash_reporter.h"
-#include "platform/scene/engine.h"
 
 namespace analytics = platform::analytics;
 using analytics::DependencyStatus;

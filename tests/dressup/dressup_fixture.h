@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_components.h"
-#include "core/core_components.h"
-#include "dressup/dressup_components.h"
+#include "app/game_components.h"
 #include "dressup/dressup_script.h"
-#include "flow/flow_components.h"
 #include "platform/data/scene_loader.h"
 #include "platform/scene/engine.h"
 #include "platform/sprites/sprite_renderer.h"
@@ -203,10 +200,9 @@ inline std::string sceneText() {
 class DressupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerCoreComponents();
-        registerAdsComponents();
-        registerDressupComponents();
-        registerFlowComponents();  // scene 5's coin shop
+        // Scene 5 carries components of several folders (the coin shop, the pause popup's
+        // settings panel, the comments): register them all, as the game does.
+        app::registerGameComponents();
         store_ = platform::makeMemoryPreferenceStore();
         platform::setPreferences(store_.get());
         platform::log::setEchoToStderr(false);

@@ -11,13 +11,13 @@
 #include "app/game_components.h"
 #include "core/firebase_analytics.h"
 #include "core/game_manager.h"
+#include "platform/data/scene_loader.h"
+#include "platform/scene/engine.h"
 #include "platform/services/adnet/mobile_ads.h"
 #include "platform/services/analytics/analytics.h"
 #include "platform/system/browser.h"
-#include "platform/scene/engine.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
-#include "platform/data/scene_loader.h"
 #include "platform/ui/widgets.h"
 
 namespace flow_testing {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/data/scene_loader.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
-#include "platform/data/scene_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = [] {

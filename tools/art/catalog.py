@@ -115,7 +115,7 @@ def layer_number(name):
 def worn(doc, name, index):
     """Elements of item `index` of category `name` as worn on the model canvas."""
     if name == "skin":
-        return model.body(model.tone(index))
+        return model.body(model.tone(index), doc)
     if name in outfits.OUTFITS:
         return outfits.OUTFITS[name](doc, index)
     if name in adornments.ADORNMENTS:
@@ -140,7 +140,7 @@ def base_layer(doc, name):
     if name == "eye_lines":
         return model.eye_lines()
     if name == "default_hair":
-        return model.default_hair(HAIR_COLOURS[DEFAULT_HAIR], HAIR_SHINE[DEFAULT_HAIR])
+        return model.default_hair(HAIR_COLOURS[DEFAULT_HAIR], HAIR_SHINE[DEFAULT_HAIR], doc)
     if name == "lens_default":
         return makeup.lens(doc, LENS_DEFAULT)
     if name == "eyebrow_default":
@@ -158,7 +158,7 @@ def compose(doc, look):
     parts = []
     for layer, _ in LAYER_ORDER:
         if layer == "body":
-            parts += model.body(t)
+            parts += model.body(t, doc)
         elif layer == "outfit":
             for name in ("lehenga", "saree", "gown"):
                 if name in look:

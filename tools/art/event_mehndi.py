@@ -50,14 +50,33 @@ def thumb_tip(hand):
 
 
 def hand_shape(hand, skin, shade):
-    """One hand and forearm, palm towards the viewer."""
+    """One hand and forearm, palm towards the viewer: one outline round the whole hand, soft
+    light in the hollow of the palm and shade along the fingers' sides."""
     cx = PALM_X[hand]
-    parts = [path(P("M", cx - WRIST_W / 2, WRIST_Y, "L", cx - WRIST_W / 2 - 12, CANVAS_H,
-                    "L", cx + WRIST_W / 2 + 12, CANVAS_H, "L", cx + WRIST_W / 2, WRIST_Y, "Z"), skin),
-             path(thumb_path(hand), skin, stroke=shade, stroke_width=2)]
-    for x, tip, w in finger_list(hand):
-        parts.append(rect(x - w / 2, tip, w, PALM_TOP - tip + 40, skin, rx=w / 2, stroke=shade, stroke_width=2))
-    parts.append(rect(cx - PALM_W / 2, PALM_TOP, PALM_W, PALM_BOTTOM - PALM_TOP + 30, skin, rx=44))
+    arm = P("M", cx - WRIST_W / 2, WRIST_Y, "L", cx - WRIST_W / 2 - 12, CANVAS_H,
+            "L", cx + WRIST_W / 2 + 12, CANVAS_H, "L", cx + WRIST_W / 2, WRIST_Y, "Z")
+    palm = (cx - PALM_W / 2, PALM_TOP, PALM_W, PALM_BOTTOM - PALM_TOP + 30)
+    fingers = finger_list(hand)
+    parts = []
+    # the outline pass: every piece stroked wide in the shade, then filled over without a stroke
+    parts.append(path(arm, shade, stroke=shade, stroke_width=4))
+    parts.append(path(thumb_path(hand), shade, stroke=shade, stroke_width=4))
+    for x, tip, w in fingers:
+        parts.append(rect(x - w / 2, tip, w, PALM_TOP - tip + 40, shade, rx=w / 2, stroke=shade, stroke_width=4))
+    parts.append(rect(*palm, shade, rx=44, stroke=shade, stroke_width=4))
+    parts.append(path(arm, skin))
+    parts.append(path(thumb_path(hand), skin))
+    for k, (x, tip, w) in enumerate(fingers):
+        parts.append(rect(x - w / 2, tip, w, PALM_TOP - tip + 40, skin, rx=w / 2))
+    parts.append(rect(*palm, skin, rx=44))
+    for k, (x, tip, w) in enumerate(fingers):
+        # the gap to the next finger, down to the palm, and a shaded side
+        if k < len(fingers) - 1:
+            nx = fingers[k + 1][0]
+            gx = (x + w / 2 + nx - fingers[k + 1][2] / 2) / 2
+            gtop = max(tip, fingers[k + 1][1]) + 18
+            parts.append(stroke_path(P("M", gx, gtop, "L", gx, PALM_TOP + 6), shade, 2.5))
+        parts.append(stroke_path(P("M", x + w * 0.3, tip + 16, "L", x + w * 0.3, PALM_TOP + 2), shade, 4, opacity=0.25))
     # palm creases and knuckle lines, faint
     parts.append(stroke_path(P("M", cx - 44, PALM_TOP + 60, "Q", cx, PALM_TOP + 44, cx + 46, PALM_TOP + 70),
                              shade, 3, opacity=0.6))

@@ -19,15 +19,15 @@ ICON_BOX = 92
 VIEW = {
     "skin": (112, 84, 276, 312), "lehenga": (50, 372, 400, 690), "saree": (110, 372, 280, 690),
     "gown": (34, 372, 432, 690), "jewellery": (184, 356, 132, 190), "dupatta": (88, 44, 324, 940),
-    "earrings": (124, 272, 50, 76), "maangtikka": (214, 94, 72, 110), "nosering": (226, 240, 110, 96),
-    "bangles": (164, 548, 76, 76), "mehndi": (126, 520, 248, 160), "footwear": (190, 1020, 120, 56),
+    "earrings": (124, 272, 50, 76), "maangtikka": (214, 94, 72, 110), "nosering": (214, 252, 104, 84),
+    "bangles": (164, 548, 76, 76), "mehndi": (140, 530, 220, 150), "footwear": (190, 1020, 120, 56),
     "bouquet": (172, 490, 156, 262), "eyeshadow": (158, 200, 96, 96), "lens": (160, 214, 90, 90),
     "eyebrow": (156, 184, 100, 100), "lips": (208, 292, 84, 54), "bindi": (222, 176, 56, 56),
 }
 HAIR_VIEW = [(100, 24, 300, 300), (110, 60, 290, 640), (96, 70, 308, 480), (70, 60, 300, 300),
              (110, 16, 290, 300), (80, 80, 340, 400)]
 # content box overrides where the drawing reaches into the corners of its frame
-BOX = {"mehndi": 0.8, "dupatta": 0.95}
+BOX = {"mehndi": 0.8, "dupatta": 0.86}
 PATCH_TONE = 1  # skin tone used behind previews that need a face or a hand
 
 
@@ -62,18 +62,25 @@ def preview(doc, name, index):
     t = model.tone(PATCH_TONE)
     if name == "skin":
         ts = model.tone(index)
-        parts = model.head(ts) + base_layer(doc, "eyes") + makeup.lens(doc, LENS_DEFAULT) + base_layer(doc, "eye_lines")
+        parts = model.head(ts, doc=doc) + base_layer(doc, "eyes") + makeup.lens(doc, LENS_DEFAULT) + base_layer(doc, "eye_lines")
         parts += base_layer(doc, "eyebrow_default") + makeup.lips(doc, LIP_DEFAULT) + base_layer(doc, "default_hair")
         return parts, VIEW["skin"]
     if name == "hair":
-        return model.head(t, with_neck=False) + worn(doc, "hair", index), HAIR_VIEW[index]
+        return model.head(t, with_neck=False, doc=doc) + worn(doc, "hair", index), HAIR_VIEW[index]
     view = VIEW[name]
     if name in ("eyeshadow", "lens", "eyebrow"):
         return face_patch(view, 0.5) + one_eye(doc, name, index), view
-    if name in ("lips", "bindi", "nosering"):
+    if name == "nosering":
+        return face_patch(view, 0.5) + [model.nose(t)] + makeup.lips(doc, LIP_DEFAULT) + worn(doc, name, index), view
+    if name in ("lips", "bindi"):
         return face_patch(view) + worn(doc, name, index), view
     if name == "mehndi":
         return model.hands(t) + worn(doc, name, index), view
+    if name == "dupatta":
+        # the veil shown on the bride, so it reads as a veil and not as an arch
+        sitter = model.body(t, doc) + base_layer(doc, "eyes") + makeup.lens(doc, LENS_DEFAULT) + base_layer(doc, "eye_lines")
+        sitter += base_layer(doc, "eyebrow_default") + makeup.lips(doc, LIP_DEFAULT)
+        return sitter + worn(doc, name, index) + model.hands(t) + base_layer(doc, "default_hair"), (60, 40, 380, 560)
     return worn(doc, name, index), view
 
 

@@ -6,7 +6,8 @@ import math
 
 from model import CX, EYE_Y, EYES_X, FACE, LIPS_Y, closed_lid, eye_shapes, iris
 from palette import BROW_COLOURS, EYESHADOWS, GOLD_LIGHT, INK, LIP_COLOURS, WHITE
-from svg import P, circle, ellipse, path, stroke_path
+from shading import mix
+from svg import P, circle, ellipse, g, num, path, stroke_path
 
 
 def shadow_shape(side, lift):
@@ -46,33 +47,51 @@ def lens(doc, colour):
 
 
 BROW_SHAPES = [
-    # (inner height, arch height, outer height, thickness at inner end)
-    (0, -6, 4, 5),
-    (-2, -10, 6, 4.5),
-    (0, -3, 2, 6),
-    (-2, -12, 8, 3.5),
-    (0, -7, 4, 6.5),
-    (0, -5, 5, 3),
+    # (rise of the arch above the ends, where the arch peaks from inner 0 to outer 1, lift of the
+    # whole brow, greatest thickness)
+    (9, 0.58, 0, 5.5),
+    (12, 0.62, -2, 5),
+    (6, 0.5, 0, 6.5),
+    (14, 0.66, -3, 4),
+    (9, 0.55, 1, 7),
+    (8, 0.6, -1, 3.8),
 ]
+DEFAULT_BROW = (9, 0.58, 0, 5)
+
+
+def _bezier(p0, p1, p2, p3, t):
+    u = 1 - t
+    return tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d for a, b, c, d in zip(p0, p1, p2, p3))
 
 
 def brow(side, shape, colour):
-    inner_h, arch_h, outer_h, thick = shape
+    """A soft arched brow: it rises from a rounded inner end over the middle of the eye and
+    tapers to a fine tail, both ends level, so the face reads open and friendly."""
+    rise, peak_at, lift, thick = shape
     d = 1 if side == 0 else -1
     cx = EYES_X[side]
-    # the inner end sits low and the arch rises towards the outer third: a soft, happy brow
-    inner = (cx + 28 * d, 216 + inner_h)
-    outer = (cx - 38 * d, 220 + outer_h)
-    peak = (cx - 14 * d, 208 + arch_h)
-    top = P("M", inner[0], inner[1] - thick, "Q", peak[0] + 12 * d, peak[1] - 2, peak[0], peak[1],
-            "Q", outer[0] + 14 * d, peak[1] + 4, outer[0], outer[1])
-    bottom = P("Q", outer[0] + 16 * d, peak[1] + 9 + thick * 0.3, peak[0], peak[1] + thick,
-               "Q", peak[0] + 14 * d, peak[1] + thick + 2, inner[0], inner[1] + 1, "Z")
-    return path(top + " " + bottom, colour)
+    inner = (cx + 27 * d, 213 + lift)
+    outer = (cx - 37 * d, 214 + lift)
+    # the spine of the brow: level ends, the highest point a little towards the temple
+    span = outer[0] - inner[0]
+    c1 = (inner[0] + span * (peak_at - 0.22), inner[1] - rise * 1.3)
+    c2 = (inner[0] + span * (peak_at + 0.2), outer[1] - rise * 1.25)
+    n = 14
+    top, bottom = [], []
+    for k in range(n + 1):
+        t = k / n
+        x, y = _bezier(inner, c1, c2, outer, t)
+        # thickest a third of the way along, a blunt rounded head and a fine tail
+        w = thick * (0.78 + 0.22 * min(1, t / 0.3)) if t < 0.3 else thick * (1 - (t - 0.3) / 0.7) ** 0.8 + 0.4
+        top.append((x, y - w * 0.55))
+        bottom.append((x, y + w * 0.45))
+    pts = top + bottom[::-1]
+    dpath = "M " + " L ".join(f"{num(float(x))} {num(float(y))}" for x, y in pts) + " Z"
+    return g(path(dpath, colour, stroke=colour, stroke_width=1.6, stroke_linejoin="round"))
 
 
 def eyebrow(doc, index=None, colour=None):
-    shape = BROW_SHAPES[index] if index is not None else (0, -6, 4, 4.5)
+    shape = BROW_SHAPES[index] if index is not None else DEFAULT_BROW
     col = colour or BROW_COLOURS[index]
     return [brow(0, shape, col), brow(1, shape, col)]
 
@@ -89,15 +108,22 @@ LIP_SHAPES = [
 
 
 def lips(doc, colour, shape=(23, 8, 11, 4)):
+    """A small closed smile: the corners lift, the upper lip sits a shade deeper than the
+    lower one, and the lower lip carries a soft highlight."""
     hw, up, low, bow = shape
     y = LIPS_Y
-    upper = P("M", CX - hw, y, "C", CX - hw * 0.6, y - up, CX - hw * 0.3, y - up - 1, CX, y - up + bow,
-              "C", CX + hw * 0.3, y - up - 1, CX + hw * 0.6, y - up, CX + hw, y,
-              "Q", CX, y + 3, CX - hw, y, "Z")
-    lower = P("M", CX - hw, y, "Q", CX, y + 3, CX + hw, y, "C", CX + hw * 0.6, y + low, CX - hw * 0.6, y + low, CX - hw, y, "Z")
-    return [path(upper, colour), path(lower, colour),
-            stroke_path(P("M", CX - hw + 2, y + 0.5, "Q", CX, y + 3.5, CX + hw - 2, y + 0.5), INK, 2, opacity=0.5),
-            ellipse(CX + 7, y + low * 0.55, hw * 0.2, 1.6, WHITE, opacity=0.35)]
+    cy = y - 2.5     # the lifted corners
+    upper = P("M", CX - hw, cy, "C", CX - hw * 0.6, y - up, CX - hw * 0.3, y - up - 1, CX, y - up + bow,
+              "C", CX + hw * 0.3, y - up - 1, CX + hw * 0.6, y - up, CX + hw, cy,
+              "Q", CX, y + 4, CX - hw, cy, "Z")
+    lower = P("M", CX - hw, cy, "Q", CX, y + 4, CX + hw, cy, "C", CX + hw * 0.6, y + low, CX - hw * 0.6, y + low,
+              CX - hw, cy, "Z")
+    return [path(upper, mix(colour, INK, 0.12)), path(lower, colour),
+            stroke_path(P("M", CX - hw + 1.5, cy + 0.3, "Q", CX, y + 4.5, CX + hw - 1.5, cy + 0.3), INK, 2, opacity=0.5),
+            ellipse(CX + 6, y + low * 0.55, hw * 0.24, 1.8, WHITE, opacity=0.4),
+            # the corners of the smile
+            stroke_path(P("M", CX - hw - 0.5, cy + 0.5, "q", -2.5, -1, -3.5, -3.5), INK, 1.6, opacity=0.35),
+            stroke_path(P("M", CX + hw + 0.5, cy + 0.5, "q", 2.5, -1, 3.5, -3.5), INK, 1.6, opacity=0.35)]
 
 
 def lips_item(doc, index):

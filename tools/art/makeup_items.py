@@ -33,7 +33,7 @@ def preview(doc, name, index):
     """(elements, view) showing one makeup item, used by its thumbnail and the category icon."""
     t = model.tone(items.PATCH_TONE)
     if name == "blush":
-        parts = model.head(t) + model.eyes() + makeup.lens(doc, LENS_DEFAULT) + model.eye_lines()
+        parts = model.head(t, doc=doc) + model.eyes() + makeup.lens(doc, LENS_DEFAULT) + model.eye_lines()
         parts += makeup.eyebrow(doc, colour=BROW_COLOURS[0]) + makeup.lips(doc, LIP_DEFAULT)
         parts += makeup.blush(doc, index) + model.default_hair(HAIR_COLOURS[0], HAIR_SHINE[0])
         return parts, VIEW[name]

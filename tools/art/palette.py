@@ -19,6 +19,8 @@ PEACH = "#F7B98B"
 MINT = "#BFE6D3"
 SKY = "#BFD8F2"
 LILAC = "#D9C2E8"
+SLIP = "#E6E3EA"      # the base slip under every outfit: a dove grey no outfit is made of
+SLIP_LINE = "#B7B0C2"
 
 # (skin, shade, blush, lip line) for the six tones of category 0
 SKIN_TONES = [
@@ -49,7 +51,7 @@ GARMENTS = {
         (GOLD_LIGHT, DEEP_RED, MAROON, DEEP_RED),
     ],
     "gown": [
-        (BLUSH, ROSE, GOLD, ROSE),
+        ("#F4B3C6", "#DA7394", GOLD, DEEP_RED),
         (IVORY, GOLD_LIGHT, GOLD, ROSE),
         (MAROON, DEEP_RED, GOLD_LIGHT, GOLD),
         (LILAC, PLUM, GOLD, PLUM),

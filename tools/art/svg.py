@@ -138,6 +138,15 @@ class Doc:
                          f'r="{c(r)}"{extra}>{st}</radialGradient>')
         return f"url(#{gid})"
 
+    def shared(self, key, build):
+        """One definition per document for a fill used many times: `build()` makes the
+        url(#...) the first time `key` is asked for."""
+        if not hasattr(self, "_shared"):
+            self._shared = {}
+        if key not in self._shared:
+            self._shared[key] = build()
+        return self._shared[key]
+
     def add(self, *items):
         for it in items:
             if isinstance(it, (list, tuple)):

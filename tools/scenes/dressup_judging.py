@@ -9,6 +9,7 @@ The models are fitted for those moves where the makeup module places them; the s
 crown hang from holders below that map their points onto the models."""
 
 from scene_kit import image, label, op_button, rect
+from settings_kit import settings_panel
 
 # The spark's points run from (-2.78, y) on the player's side to (1.8, y) on the opponent's,
 # y from -8.31 (chest) to -15.26 (knees): this holder maps them onto the two models.
@@ -78,11 +79,14 @@ def popup(name, panel_height, title, children):
 def pause_popup():
     close = {"name": "Close", "rect": rect((1, 1), (110, 110)), "position": [-20, -20, 0],
              "components": [image("sprites/ui/btn_close.svg"), op_button("Pauseclose")]}
-    return popup("PausePopup", 760, "Paused", [
+    # The small settings panel sits under the three pills, so music and sound can be
+    # switched mid-match.
+    return popup("PausePopup", 1000, "Paused", [
         close,
-        pill("Resume", "RESUME", "ResumeBtn", 140, "gold"),
-        pill("Replay", "REPLAY", "ReplayBtn", -20),
-        pill("Home", "HOME", "Home_fun", -180)])
+        pill("Resume", "RESUME", "ResumeBtn", 260, "gold"),
+        pill("Replay", "REPLAY", "ReplayBtn", 100),
+        pill("Home", "HOME", "Home_fun", -60),
+        settings_panel((0, -300))])
 
 
 def exit_popup():

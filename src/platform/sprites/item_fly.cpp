@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 #include "platform/system/log.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
@@ -33,8 +33,8 @@ void ItemFlyEffect::awake() {
     instance = Handle<ItemFlyEffect>(this);
 }
 
-void ItemFlyEffect::getItem(const std::string& item, int count, Vec3 startWorld, SceneObject* target,
-                            ItemFlyType type, std::function<void()> arrived) {
+void ItemFlyEffect::getItem(const std::string& item, int count, Vec3 startWorld,
+                            SceneObject* target, ItemFlyType type, std::function<void()> arrived) {
     const Target* configured = nullptr;
     for (const Target& t : targets) {
         if (t.item == item) configured = &t;

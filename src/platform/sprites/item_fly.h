@@ -16,7 +16,7 @@ enum class ItemFlyType { ExplosionFirst, JumpAwayFirst, FlyAway };
 class ItemFlyEffect : public Component {
   public:
     struct Target {
-        std::string item;           // e.g. "coin"
+        std::string item;            // e.g. "coin"
         Handle<SceneObject> widget;  // where that item flies to
         const Sprite* sprite = nullptr;
     };

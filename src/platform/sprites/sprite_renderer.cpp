@@ -1,7 +1,7 @@
 #include "platform/sprites/sprite_renderer.h"
 
-#include "platform/scene/engine.h"
 #include "platform/data/field_reader.h"
+#include "platform/scene/engine.h"
 
 #include <functional>
 #include <string>

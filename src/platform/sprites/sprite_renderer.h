@@ -15,7 +15,8 @@ class SpriteRenderer : public Component {
     bool flipX = false;
 };
 
-// A visible burst: `count` sprites flung out from the object and fading over `burstSeconds` (the scene field "lifetime").
+// A visible burst: `count` sprites flung out from the object and fading over `burstSeconds` (the
+// scene field "lifetime").
 class ParticleSystem : public Component {
   public:
     void readFields(FieldReader& fields) override;
@@ -30,8 +31,8 @@ class ParticleSystem : public Component {
     const Sprite* sprite = nullptr;
     int count = 24;
     float burstSeconds = 1.2f;  // not "lifetime": that names the handle token of every component
-    float speed = 3;     // world units (or canvas units / 100 on a canvas) per second
-    float size = 0.25f;  // world units
+    float speed = 3;            // world units (or canvas units / 100 on a canvas) per second
+    float size = 0.25f;         // world units
     Color color{1, 0.85f, 0.4f, 1};
     bool playOnAwake = false;
     bool loop = false;

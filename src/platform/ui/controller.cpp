@@ -179,6 +179,10 @@ bool setVirtualPad(std::string_view control, bool down, std::string* error) {
     return true;
 }
 
+bool virtualPadAttached() {
+    return virtualJoystick != nullptr;
+}
+
 void detachVirtualPad() {
     if (!virtualJoystick) return;
     SDL_JoystickClose(virtualJoystick);

@@ -41,5 +41,6 @@ class Controllers {
 bool setVirtualPad(std::string_view control, bool down, std::string* error);
 // Unplugs the virtual controller, if one is attached.
 void detachVirtualPad();
+bool virtualPadAttached();
 
 }  // namespace platform

@@ -123,7 +123,8 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
             *error = "cannot open the window: " + why;
             return nullptr;
         }
-        if (!session->ensureControllers(&why)) platform::log::info("Playing without controllers: " + why);
+        if (!session->ensureControllers(&why))
+            platform::log::info("Playing without controllers: " + why);
         if (options.recordAudio) {
             // the recording takes the place of the sound card
         } else if (auto device = platform::makeSdlAudioDevice(&why)) {

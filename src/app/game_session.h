@@ -13,7 +13,7 @@
 namespace platform {
 class Controllers;
 class Display;
-}
+}  // namespace platform
 
 namespace app {
 

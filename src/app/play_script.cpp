@@ -17,8 +17,8 @@
 #include "platform/system/preference_store.h"
 #include "platform/system/reachability.h"
 #include "platform/ui/controller.h"
-#include "platform/ui/quit.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/quit.h"
 #include "platform/ui/widgets.h"
 
 namespace app {
@@ -434,8 +434,7 @@ std::string expectFocus(ScriptRunner& runner, const Words& w) {
     if (!o) return why;
     const Button* focused = runner.session().engine().input().focus().focused();
     if (focused && focused->sceneObject() == o) return {};
-    return "the focus is on " +
-           (focused ? focused->sceneObject()->path() : std::string("nothing"));
+    return "the focus is on " + (focused ? focused->sceneObject()->path() : std::string("nothing"));
 }
 
 // A command's name in words: "ad close" is two.

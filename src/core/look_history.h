@@ -24,8 +24,7 @@ struct SlotLook {
     bool shown = false;
     const platform::Sprite* sprite = nullptr;
     bool operator==(const SlotLook& other) const {
-        return object.get() == other.object.get() && shown == other.shown &&
-               sprite == other.sprite;
+        return object.get() == other.object.get() && shown == other.shown && sprite == other.sprite;
     }
 };
 using Look = std::vector<SlotLook>;

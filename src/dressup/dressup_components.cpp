@@ -43,5 +43,7 @@ void registerDressupComponents() {
         .op("Makeup_fun", &Makeup_script::Makeup_fun)
         .op("Close", &Makeup_script::Close)
         .op("BuyMakeup_item", &Makeup_script::BuyMakeup_item);
-    platform::ComponentRegistry::instance().add<RandomLook>("RandomLook").op("Roll", &RandomLook::Roll);
+    platform::ComponentRegistry::instance()
+        .add<RandomLook>("RandomLook")
+        .op("Roll", &RandomLook::Roll);
 }

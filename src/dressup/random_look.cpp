@@ -18,9 +18,8 @@ std::vector<int> RandomLook::wearable(const DressupScript& script, int c) {
     std::vector<int> out;
     if (c < 0 || static_cast<size_t>(c) >= script.Item_Array.size()) return out;
     const Items& category = script.Item_Array[c];
-    const int shown = static_cast<size_t>(c) < script.DpanelCreation.size()
-                          ? script.DpanelCreation[c]
-                          : 0;
+    const int shown =
+        static_cast<size_t>(c) < script.DpanelCreation.size() ? script.DpanelCreation[c] : 0;
     for (int j = 0; j < shown; ++j) {
         if (static_cast<size_t>(j) >= category.items_obj.size() ||
             static_cast<size_t>(j) >= category.price.size() || !category.items_obj[j])

@@ -17,13 +17,18 @@ std::string aidsSceneText() {
     json scene = json::parse(sceneText());
     for (json& object : scene["objects"]) {
         if (object["name"] == "Canvas") {
-            object["children"].push_back({{"name", "Undo"}, {"components", {image(),
-                {{"type", "Button"}, {"onClick", {{{"op", "LookHistory.Undo"}}}}}}}});
-            object["children"].push_back({{"name", "Redo"}, {"components", {image(),
-                {{"type", "Button"}, {"onClick", {{{"op", "LookHistory.Redo"}}}}}}}});
+            object["children"].push_back(
+                {{"name", "Undo"},
+                 {"components",
+                  {image(), {{"type", "Button"}, {"onClick", {{{"op", "LookHistory.Undo"}}}}}}}});
+            object["children"].push_back(
+                {{"name", "Redo"},
+                 {"components",
+                  {image(), {{"type", "Button"}, {"onClick", {{{"op", "LookHistory.Redo"}}}}}}}});
             object["children"].push_back({{"name", "Store"}, {"active", false}});
             object["children"].push_back(
-                {{"name", "Coins"}, {"children", {{{"name", "Amount"}, {"components", {text()}}}}}});
+                {{"name", "Coins"},
+                 {"children", {{{"name", "Amount"}, {"components", {text()}}}}}});
             for (json& popup : object["children"]) {
                 if (popup["name"] != "Purchase") continue;
                 popup["children"][2]["components"] = {
@@ -41,19 +46,19 @@ std::string aidsSceneText() {
             slotChildren.push_back({{"name", "Deco"}});
             slotChildren.push_back({{"name", "Ad"}, {"active", false}});
             slotChildren.push_back({{"name", "Coin"}, {"active", false}});
-            json dieSlot = {{"name", "Slot"}, {"components", {image()}}, {"children", slotChildren}};
+            json dieSlot = {
+                {"name", "Slot"}, {"components", {image()}}, {"children", slotChildren}};
             json die = {{"name", "Die"}, {"active", false}, {"children", json::array({dieSlot})}};
             object["children"] = json::array({die});
         }
     }
-    scene["objects"].push_back(
-        {{"name", "History"},
-         {"components",
-          {{{"type", "LookHistory"},
-            {"subjects", {"Stage/Player"}},
-            {"holdWhileOpen", {"Canvas/Purchase", "Canvas/Video"}},
-            {"undoButton", "Canvas/Undo"},
-            {"redoButton", "Canvas/Redo"}}}}});
+    scene["objects"].push_back({{"name", "History"},
+                                {"components",
+                                 {{{"type", "LookHistory"},
+                                   {"subjects", {"Stage/Player"}},
+                                   {"holdWhileOpen", {"Canvas/Purchase", "Canvas/Video"}},
+                                   {"undoButton", "Canvas/Undo"},
+                                   {"redoButton", "Canvas/Redo"}}}}});
     return scene.dump();
 }
 
@@ -74,7 +79,10 @@ class LookHistoryTest : public DressupTest {
         history_ = engine_->findComponent<LookHistory>();
         ASSERT_NE(history_, nullptr);
     }
-    core::Look look() { return core::captureLook({platform::Handle<platform::SceneObject>(&object("Stage/Player"))}); }
+    core::Look look() {
+        return core::captureLook(
+            {platform::Handle<platform::SceneObject>(&object("Stage/Player"))});
+    }
     // A tap as the player makes it, and the frame that follows it.
     void tap(int category, int item) {
         openCategory(category);
@@ -98,8 +106,8 @@ TEST_F(LookHistoryTest, UndoAndRedoTakeBackEachCategoryRuleWhole) {
         const char* rule;
         std::vector<std::pair<int, int>> before;  // taps that set the look up
         std::pair<int, int> change;
-        std::string slot;       // a layer the change's side rule touches
-        bool shownBefore;       // that layer before the change
+        std::string slot;  // a layer the change's side rule touches
+        bool shownBefore;  // that layer before the change
         std::string spriteBefore;
     };
     const std::vector<Case> cases = {
@@ -149,11 +157,8 @@ TEST_F(LookHistoryTest, KeysUndoAndRedo) {
     const core::Look before = look();
     tap(6, 0);
     const core::Look after = look();
-    for (const auto& [key, expected] :
-         std::vector<std::pair<std::string, core::Look>>{{"Ctrl+Z", before},
-                                                         {"Ctrl+Y", after},
-                                                         {"Ctrl+Z", before},
-                                                         {"Ctrl+Shift+Z", after}}) {
+    for (const auto& [key, expected] : std::vector<std::pair<std::string, core::Look>>{
+             {"Ctrl+Z", before}, {"Ctrl+Y", after}, {"Ctrl+Z", before}, {"Ctrl+Shift+Z", after}}) {
         engine_->input().queueKey(key);
         frame();
         EXPECT_EQ(look(), expected) << key;

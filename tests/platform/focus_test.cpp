@@ -74,7 +74,8 @@ class FocusTest : public testing_support::EngineTest {
     }
     std::vector<std::string> order() {
         std::vector<std::string> names;
-        for (Button* b : engine.input().focus().reachable()) names.push_back(b->sceneObject()->name());
+        for (Button* b : engine.input().focus().reachable())
+            names.push_back(b->sceneObject()->name());
         return names;
     }
     void focusOn(const std::string& name) {
@@ -91,9 +92,9 @@ class FocusTest : public testing_support::EngineTest {
 TEST_F(FocusTest, ReachableButtonsReadInRowsThenColumns) {
     // The column's three shown items sit in the grid's rows; clipped ones still count (they
     // scroll into view), the button that is not interactable does not.
-    EXPECT_EQ(order(), (std::vector<std::string>{"Back", "A", "B", "Item0", "C", "D", "Item1",
-                                                 "Item2", "Wide", "Item3", "Item4", "Item5",
-                                                 "Item6", "Item7"}));
+    EXPECT_EQ(order(),
+              (std::vector<std::string>{"Back", "A", "B", "Item0", "C", "D", "Item1", "Item2",
+                                        "Wide", "Item3", "Item4", "Item5", "Item6", "Item7"}));
     key("Down");
     EXPECT_EQ(focused(), "Back") << "the first key only shows the ring";
     EXPECT_TRUE(engine.input().focus().ringShown());
@@ -166,12 +167,10 @@ TEST_F(FocusTest, KeyChordsNameTheirModifiersInOrder) {
         KeyModifiers mods;
         const char* chord;
     };
-    const Case cases[] = {{"Z", {true, false, false}, "Ctrl+Z"},
-                          {"Z", {true, true, false}, "Ctrl+Shift+Z"},
-                          {"Tab", {false, true, false}, "Shift+Tab"},
-                          {"F11", {}, "F11"},
-                          {"Left Shift", {false, true, false}, ""},
-                          {"Right Ctrl", {true, false, false}, ""}};
+    const Case cases[] = {
+        {"Z", {true, false, false}, "Ctrl+Z"},      {"Z", {true, true, false}, "Ctrl+Shift+Z"},
+        {"Tab", {false, true, false}, "Shift+Tab"}, {"F11", {}, "F11"},
+        {"Left Shift", {false, true, false}, ""},   {"Right Ctrl", {true, false, false}, ""}};
     for (const Case& c : cases) EXPECT_EQ(keyChord(c.key, c.mods), c.chord) << c.key;
 }
 

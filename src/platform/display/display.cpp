@@ -301,9 +301,9 @@ void Display::handle(const SDL_Event& e, Engine& engine) {
                 key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT;
             if (e.key.repeat != 0 && !arrow) break;
             const Uint16 mod = e.key.keysym.mod;
-            const std::string chord = keyChord(
-                SDL_GetKeyName(key), {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0,
-                                      (mod & KMOD_ALT) != 0});
+            const std::string chord =
+                keyChord(SDL_GetKeyName(key),
+                         {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
             if (chord == "F11" && e.key.repeat == 0) setFullscreen(!fullscreen_);
             if (!chord.empty()) engine.input().queueKey(chord);
             break;

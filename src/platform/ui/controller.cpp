@@ -73,7 +73,9 @@ void Controllers::poll(EventSystem& input) {
             continue;
         }
         log::info(std::string("Controller unplugged: ") +
-                  (SDL_GameControllerName((*it)->controller) ? SDL_GameControllerName((*it)->controller) : "?"));
+                  (SDL_GameControllerName((*it)->controller)
+                       ? SDL_GameControllerName((*it)->controller)
+                       : "?"));
         SDL_GameControllerClose((*it)->controller);
         it = pads_.erase(it);
     }
@@ -107,10 +109,10 @@ void Controllers::poll(EventSystem& input) {
             if (down && !pad->held[b]) input.queueKey(kButtons[b].key);
             pad->held[b] = down;
         }
-        const int x = direction(SDL_GameControllerGetAxis(pad->controller, SDL_CONTROLLER_AXIS_LEFTX),
-                                pad->stickX);
-        const int y = direction(SDL_GameControllerGetAxis(pad->controller, SDL_CONTROLLER_AXIS_LEFTY),
-                                pad->stickY);
+        const int x = direction(
+            SDL_GameControllerGetAxis(pad->controller, SDL_CONTROLLER_AXIS_LEFTX), pad->stickX);
+        const int y = direction(
+            SDL_GameControllerGetAxis(pad->controller, SDL_CONTROLLER_AXIS_LEFTY), pad->stickY);
         if (x != 0 && x != pad->stickX) input.queueKey(x > 0 ? "Right" : "Left");
         if (y != 0 && y != pad->stickY) input.queueKey(y > 0 ? "Down" : "Up");  // y grows down
         pad->stickX = x;
@@ -156,16 +158,20 @@ bool setVirtualPad(std::string_view control, bool down, std::string* error) {
             if (error) *error = "game controllers are not started";
             return false;
         }
-        virtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                 SDL_CONTROLLER_AXIS_MAX,
-                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+        virtualIndex =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
         if (virtualIndex < 0) {
-            if (error) *error = std::string("SDL could not attach a virtual controller: ") + SDL_GetError();
+            if (error)
+                *error =
+                    std::string("SDL could not attach a virtual controller: ") + SDL_GetError();
             return false;
         }
         virtualJoystick = SDL_JoystickOpen(virtualIndex);
         if (!virtualJoystick) {
-            if (error) *error = std::string("SDL could not open the virtual controller: ") + SDL_GetError();
+            if (error)
+                *error =
+                    std::string("SDL could not open the virtual controller: ") + SDL_GetError();
             SDL_JoystickDetachVirtual(virtualIndex);
             virtualIndex = -1;
             return false;

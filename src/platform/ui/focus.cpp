@@ -88,8 +88,8 @@ std::vector<FocusNavigator::Reach> FocusNavigator::collect() const {
             top = w.object;
         }
         if (!top) continue;
-        const bool reached = scroll ? isInside(top, scroll) || buttonOf(top) == button
-                                    : buttonOf(top) == button;
+        const bool reached =
+            scroll ? isInside(top, scroll) || buttonOf(top) == button : buttonOf(top) == button;
         if (reached) out.push_back({button, r.center(), i});
     }
     // Reading order: rows from the top (canvas y grows upwards), then left to right.
@@ -127,8 +127,8 @@ void FocusNavigator::refresh() {
     if (!shown_) return;
     const std::vector<Reach> all = collect();
     auto isReachable = [&](const Button* b) {
-        return b && std::any_of(all.begin(), all.end(),
-                                [&](const Reach& r) { return r.button == b; });
+        return b &&
+               std::any_of(all.begin(), all.end(), [&](const Reach& r) { return r.button == b; });
     };
     if (isReachable(focused_.get())) return;
     if (Button* lost = focused_.get()) {

@@ -88,15 +88,19 @@ void unlockByAd(const ShopWidgets& shop, int category, int item, platform::Scene
     setActive(shop.videoAdpopup, false);
 }
 
-void creditCoinAd(const ShopWidgets& shop, platform::Vec3 flyFrom) {
+void creditCoinAd(const ShopWidgets& shop, std::optional<platform::Vec3> flyFrom) {
     playSfx(&SoundManager::select_clip);
     creditCoins(kAdRewardCoins, nullptr);
     setActive(shop.store, false);
+    if (flyFrom) flyAdCoins(*flyFrom);
+    refreshCoinBar(shop.coinBar);
+}
+
+void flyAdCoins(platform::Vec3 from) {
     if (platform::ItemFlyEffect* fly = platform::ItemFlyEffect::instance.get()) {
-        fly->getItem(kFlyingCoins, kAdRewardCoins, flyFrom, nullptr,
+        fly->getItem(kFlyingCoins, kAdRewardCoins, from, nullptr,
                      platform::ItemFlyType::ExplosionFirst);
     }
-    refreshCoinBar(shop.coinBar);
 }
 
 std::optional<int> coinPackCoins(const platform::SceneObject* packButton) {

@@ -67,7 +67,11 @@ void unlockByAd(const ShopWidgets& shop, int category, int item, platform::Scene
 
 // An earned coin ad: plays the select clip, adds kAdRewardCoins, closes the store, flies that
 // many "Coins" from `flyFrom` (a world position) to their coin bar and shows the balance.
-void creditCoinAd(const ShopWidgets& shop, platform::Vec3 flyFrom);
+// Without `flyFrom` the flight is left to the caller (flyAdCoins), who may hold it until the
+// ad's card is off the screen so that the player sees the coins arrive.
+void creditCoinAd(const ShopWidgets& shop, std::optional<platform::Vec3> flyFrom);
+// The coins of a coin ad flying from `from` to their coin bar.
+void flyAdCoins(platform::Vec3 from);
 
 // The coins a pack grants: the number on the label that is child 2 of the pack button's
 // parent; none when there is no such label or it is not a number of coins.

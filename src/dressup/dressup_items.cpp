@@ -85,7 +85,7 @@ void DressupScript::Dresses_fun(int /*id*/) {
     for (int j = 0; j < n; ++j) {
         const platform::Sprite* item = category.items_obj[j];
         if (!item || item->name != tapped) continue;
-        rememberWorn(Itemsid);
+        beginTryOn(Itemsid);
 
         if (core::category::isOutfit(Itemsid)) {
             for (int outfit = core::category::kFirstOutfit; outfit <= core::category::kLastOutfit;

@@ -8,6 +8,7 @@
 #include "core/items.h"
 #include "core/sound_manager.h"
 #include "dressup/dressup_script.h"
+#include "dressup/makeup_script.h"
 #include "platform/scene/engine.h"
 #include "platform/sprites/sprite_renderer.h"
 
@@ -82,6 +83,13 @@ bool DressupScript::lookIsComplete() const {
     return false;
 }
 
+// The makeup panels sell through a popup of their own; a mode switch closes it with the
+// dress-up ones, the tried makeup staying on, so that it does not open again with a stale offer
+// when the makeup content is shown next.
+void DressupScript::closeMakeupPopup() {
+    if (Makeup_script* makeup = engine().findComponent<Makeup_script>()) makeup->Close();
+}
+
 void DressupScript::Dressup_Btn() {
     emptyItemPanel();
     core::logGameplay("DressupScene", "Dressup_btn");
@@ -89,6 +97,7 @@ void DressupScript::Dressup_Btn() {
     // The tried-on item stays on: leaving the popup this way is not giving the item back.
     setActive(VideoAdpopup, false);
     setActive(PurchasePopup, false);
+    closeMakeupPopup();
     moveStage(kFullBody);
     core::playSfx(&SoundManager::CharacterZomIn_clip);
     setActive(Makeup_Content, false);
@@ -103,6 +112,7 @@ void DressupScript::Makeup_fun() {
     core::logGameplay("DressupScene", "makeup_btn");
     setActive(PurchasePopup, false);
     setActive(VideoAdpopup, false);
+    closeMakeupPopup();
     moveStage(kFaceCloseUp);
     core::playSfx(&SoundManager::CharacterZomout_clip);
     setActive(Makeup_Content, true);

@@ -9,6 +9,7 @@
 #include "core/sound_manager.h"
 #include "dressup/dressup_script.h"
 #include "platform/scene/engine.h"
+#include "platform/services/adnet/ad_overlay.h"
 
 namespace {
 
@@ -97,7 +98,15 @@ void DressupScript::applyEarnedRewards() {
         if (!lockPopupOpen()) forgetWorn();
     }
     for (int earned = reward.exchange(0); earned > 0; --earned) {
-        core::creditCoinAd(shopWidgets(), coinpos1 ? coinpos1->worldPosition() : platform::Vec3{});
+        core::creditCoinAd(shopWidgets(), std::nullopt);
+        ++coinFlightsDue_;
+    }
+    // The coins are in the balance at once; they fly once the ad's card has left the screen,
+    // where the player can watch them reach the coin bar.
+    if (coinFlightsDue_ > 0 && !platform::adnet::shownAdFormat()) {
+        for (; coinFlightsDue_ > 0; --coinFlightsDue_) {
+            core::flyAdCoins(coinpos1 ? coinpos1->worldPosition() : platform::Vec3{});
+        }
     }
 }
 
@@ -151,6 +160,17 @@ void DressupScript::Cancel() {
 bool DressupScript::lockPopupOpen() const {
     return (PurchasePopup && PurchasePopup->hierarchyActive()) ||
            (VideoAdpopup && VideoAdpopup->hierarchyActive());
+}
+
+void DressupScript::beginTryOn(int category) {
+    rememberWorn(category);
+    // The popup still offers the earlier tap's item, which this tap takes off: left open, its
+    // buy or watch button would unlock this tap's item (ObjectId) for the earlier one's price.
+    // This tap opens its own offer if its item is locked.
+    if (!lockPopupOpen()) return;
+    setActive(PurchasePopup, false);
+    setActive(VideoAdpopup, false);
+    setActive(Preview_Btn, true);
 }
 
 void DressupScript::rememberWorn(int category) {

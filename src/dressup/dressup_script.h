@@ -83,6 +83,8 @@ class DressupScript : public platform::Component {
     // Coin ads earned and not yet credited: a count, so that two rewards arriving before one
     // update are both credited.
     std::atomic<int> reward{0};
+    // Coin ads credited whose coins have not flown yet (they wait for the ad's card to go).
+    int coinFlightsDue_ = 0;
 
   public:
     platform::Handle<platform::SceneObject> Purchasecoins;
@@ -112,9 +114,9 @@ class DressupScript : public platform::Component {
     void Shop_close();
     void Cancel();
 
-    // The purchase step of the buy button, for any panel that sells through the purchase popup
-    // (the makeup panels too): buys item `item` of category `category` for the price written
-    // in `priceLabel`, hiding `lockBadge` once bought. Too few coins open the store; an
+    // The purchase step of the buy button: buys item `item` of category `category` for the
+    // price written in `priceLabel` by the coin rules of core::buyItem (which the makeup panels'
+    // buy button follows too), hiding `lockBadge` once bought. Too few coins open the store; an
     // unreadable price is logged. Taking a tried-on item off again is left to the caller.
     core::Purchase purchaseItem(int category, int item, platform::SceneObject* priceLabel,
                                 platform::SceneObject* lockBadge);
@@ -171,6 +173,9 @@ class DressupScript : public platform::Component {
         const platform::Sprite* sprite = nullptr;
     };
     bool lockPopupOpen() const;
+    // An applied tap in `category`: remembers what it is about to change and withdraws the
+    // offer of an earlier tap, so that an open lock popup always sells the item tapped last.
+    void beginTryOn(int category);
     void rememberWorn(int category);
     void forgetWorn() { worn_.clear(); }
     // Puts back what rememberWorn kept; with nothing kept, the default look of Itemsid.
@@ -186,6 +191,7 @@ class DressupScript : public platform::Component {
     // Hides every dress-up item slot and both its badges: the panel stays empty until a
     // category opens.
     void emptyItemPanel();
+    void closeMakeupPopup();
     // Set while a submitted look is on its way to judging or to the complete popup, so that
     // the preview button cannot submit it twice; the challenge's back button clears it.
     bool submissionRunning_ = false;

@@ -167,6 +167,11 @@ void Makeup_script::Makeup_fun(int MakeupId) {
     for (int j = 0; j < n; ++j) {
         const platform::Sprite* item = category.makeupItems_obj[j];
         if (!item || item->name != tapped) continue;
+        const auto* faceBefore =
+            category.Makeupitem1 ? category.Makeupitem1->getComponent<platform::SpriteRenderer>()
+                                 : nullptr;
+        const bool shownBefore = faceBefore && faceBefore->enabled();
+        const platform::Sprite* spriteBefore = faceBefore ? faceBefore->sprite : nullptr;
         wear(category.Makeupitem1, item);
         const int r = engine().random().range(0, n);
         wear(category.Makeupitem2, category.makeupItems_obj[r]);
@@ -182,7 +187,15 @@ void Makeup_script::Makeup_fun(int MakeupId) {
 
         platform::SceneObject* badge = badgeOf(slot);
         if (badge && badge->hierarchyActive() && PurchasePopup) {
-            tried_ = {slot, Itemsid, indexInParent(*slot), item};
+            // Trying one locked makeup after another keeps what the face wore before the first.
+            const bool stillTrying =
+                tried_.sprite && tried_.category == Itemsid && PurchasePopup->hierarchyActive();
+            TriedMakeup next{slot, Itemsid, indexInParent(*slot), item, shownBefore, spriteBefore};
+            if (stillTrying) {
+                next.wornBeforeShown = tried_.wornBeforeShown;
+                next.wornBefore = tried_.wornBefore;
+            }
+            tried_ = next;
             PurchasePopup->setActive(true);
             platform::SceneObject* buy = PurchasePopup->child(2);
             auto* popupPrice = labelOf(buy ? buy->child(1) : nullptr);
@@ -219,13 +232,15 @@ void Makeup_script::BuyMakeup_item() {
         core::buyItem(shop, tried_.category, tried_.item, priceLabel, badge);
     if (result == core::Purchase::Bought) return;
 
-    // Not bought: the unpaid makeup comes off again, unless the player has moved on to another.
+    // Not bought: the unpaid makeup comes off again and the face wears what it wore before,
+    // unless the player has moved on to another makeup.
     if (tried_.category < 0 || static_cast<size_t>(tried_.category) >= MItem_Array.size()) return;
     const MakeupItems& category = MItem_Array[tried_.category];
     platform::SceneObject* face = category.Makeupitem1.get();
     auto* renderer = face ? face->getComponent<platform::SpriteRenderer>() : nullptr;
     if (!renderer || renderer->sprite != tried_.sprite) return;
-    renderer->setEnabled(false);
+    renderer->setEnabled(tried_.wornBeforeShown);
+    renderer->sprite = tried_.wornBefore;
     platform::SceneObject* marker = tried_.slot ? tried_.slot->child(kSlotMarker) : nullptr;
     if (auto* image = marker ? marker->getComponent<platform::UiImage>() : nullptr)
         image->setEnabled(false);

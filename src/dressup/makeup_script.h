@@ -71,6 +71,10 @@ class Makeup_script : public platform::Component {
         int category = 0;
         int item = 0;  // the slot's place in the strip, as its unlock record counts it
         const platform::Sprite* sprite = nullptr;
+        // What the player's face wore in that category before the try-on began: what it gets
+        // back when the makeup is not bought.
+        bool wornBeforeShown = false;
+        const platform::Sprite* wornBefore = nullptr;
     };
     TriedMakeup tried_;
 };

@@ -108,6 +108,10 @@ void Selection_Script::fillCard(platform::SceneObject* card) {
 }
 
 void Selection_Script::Startfun() {
+    // The card slides over the button, but a quick second press still reaches it: the show
+    // and its trip to the dress-up scene start once.
+    if (started_) return;
+    started_ = true;
     core::logGameplay(kScene, "start_btn");
     core::playSfx(&SoundManager::select_clip);
     enableAnimator(vsScreen.get());

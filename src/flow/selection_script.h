@@ -36,4 +36,6 @@ class Selection_Script : public platform::Component {
     platform::Sequence wait1();
     void pickOpponent();
     void fillCard(platform::SceneObject* card);
+
+    bool started_ = false;
 };

@@ -135,7 +135,7 @@ TEST_F(EconomyTest, ABoughtOrAdUnlockedItemSharesItsRecordWithTheOtherPairOfTheS
 TEST_F(EconomyTest, TheCoinAdCreditsOneHundredClosesTheStoreAndFliesCoinsToTheBar) {
     Database::setCoins(40);
     at("Store").setActive(true);
-    core::creditCoinAd(shop, {0, 0, 0});
+    core::creditCoinAd(shop, platform::Vec3{0, 0, 0});
     EXPECT_EQ(Database::Coins(), 140);
     EXPECT_EQ(bar(), "140");
     EXPECT_FALSE(at("Store").ownActive());

@@ -115,6 +115,19 @@ TEST_F(ModesTest, MakeupModeClosesALockPopupKeepingTheItemAndEmptiesThePanel) {
     expectStage({0, -0.75f, 0}, 1);
 }
 
+TEST_F(ModesTest, DressupModeClosesTheMakeupPopupKeepingTheMakeup) {
+    loadMakeup();
+    script_->Makeup_fun();
+    openMakeup(0);
+    tapMakeup(3);
+    ASSERT_TRUE(active("Canvas/Makeup_Content/MPopup"));
+    script_->Dressup_Btn();
+    script_->Makeup_fun();
+    EXPECT_FALSE(active("Canvas/Makeup_Content/MPopup"));
+    EXPECT_TRUE(face("Player", 0).enabled());
+    EXPECT_EQ(nameOf(face("Player", 0).sprite), "lipstick_04");
+}
+
 TEST_F(ModesTest, UnsetThemeWordGoesDownTheJudgedPathToTheCountdown) {
     loadMakeup();
     ASSERT_FALSE(GameManager::Instance().themeName);

@@ -205,6 +205,41 @@ TEST_F(PurchaseTest, LeavingThePurchasePopupKeepsTheUnpaidItemOnClosingTakesItOf
     EXPECT_EQ(wearing(8), "(off)");
 }
 
+// The strip stays usable behind a lock popup. A later tap takes the offered item off, so the
+// popup must not stay up to sell the new item for the old one's price.
+TEST_F(PurchaseTest, AnotherTapWithdrawsTheOfferOfTheItemItTakesOff) {
+    loadShop();
+    Database::setCoins(500);
+    openCategory(6);
+    tapItem(2);  // 150 coins
+    tapItem(0);  // free
+    EXPECT_FALSE(active("Canvas/Purchase"));
+    EXPECT_TRUE(active("Canvas/Preview"));
+    EXPECT_EQ(wearing(6), "dupatta_01");
+
+    tapItem(2);
+    tapItem(1);  // for a video
+    EXPECT_FALSE(active("Canvas/Purchase"));
+    EXPECT_TRUE(active("Canvas/Video"));
+    EXPECT_FALSE(active("Canvas/Preview"));
+    tapItem(2);
+    EXPECT_FALSE(active("Canvas/Video"));
+    ASSERT_TRUE(active("Canvas/Purchase"));
+    buy();
+    EXPECT_EQ(Database::Coins(), 350);
+    EXPECT_EQ(Database::Unlock(6, 2, false, 0), 1);
+    EXPECT_EQ(Database::Unlock(6, 0, false, 0), 0);
+    EXPECT_EQ(Database::Unlock(6, 1, false, 0), 0);
+
+    // Giving back the last of several tried items puts back what was worn before the first.
+    openCategory(7);
+    tapItem(0);
+    tapItem(2);
+    tapItem(1);
+    script_->CloseBtn();
+    EXPECT_EQ(wearing(7), "earrings_01");
+}
+
 TEST_F(PurchaseTest, AnUnreadablePriceIsReportedAndUnlocksNothing) {
     loadShop();
     Database::setCoins(1000);

@@ -96,6 +96,12 @@ TEST_F(StoreTest, TheStoresVideoCreditsOneHundredOnceWhateverTheNetworkDoes) {
 
         frames(120);  // the next rewarded ad loads
         press("DressupScript.GetCoins");
+        frames(6 * 60);  // watched past its reward, the card still up
+        if (!c.faults.rewardAfterClose) {
+            EXPECT_EQ(Database::Coins(), 130);
+            EXPECT_EQ(platform::ItemFlyEffect::instance->flyingCount(), 0)
+                << "the coins wait for the card to go";
+        }
         net::rewardShownAd();
         frames();
         EXPECT_EQ(Database::Coins(), 130);
@@ -135,27 +141,39 @@ TEST_F(StoreTest, AnItemAdUnlocksOnlyWhenItsRewardIsEarned) {
 }
 
 TEST_F(StoreTest, EachPackCreditsItsNumberOnceAndTheBarShowsTheBalance) {
-    start({.rewardTwice = true});
-    Database::setCoins(0);
-    press("Shop.Shop_btn");
-    ASSERT_TRUE(active(script_->Store));
-    for (int k : {0, 1, 2}) press("Shop.ShopFun", k);
-    EXPECT_EQ(Database::Coins(), 100 + 250 + 600);
-    EXPECT_EQ(coinBar(), "950");
-    EXPECT_TRUE(active(script_->Store)) << "the store stays open";
+    const struct {
+        const char* name;
+        net::FaultSettings faults;
+    } cases[] = {{"reward twice", {.rewardTwice = true}},
+                 {"reward after the close", {.rewardAfterClose = true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        start(c.faults);
+        Database::setCoins(0);
+        press("Shop.Shop_btn");
+        ASSERT_TRUE(active(script_->Store));
+        for (int k : {0, 1, 2}) press("Shop.ShopFun", k);
+        EXPECT_EQ(Database::Coins(), 100 + 250 + 600);
+        EXPECT_EQ(coinBar(), "950");
+        EXPECT_TRUE(active(script_->Store)) << "the store stays open";
 
-    press("DressupScript.PurchasecoinsByAd");
-    net::closeShownAd();
-    frames();
-    EXPECT_EQ(Database::Coins(), 950);
-    frames(120);
-    press("DressupScript.PurchasecoinsByAd");
-    net::rewardShownAd();
-    frames();
-    EXPECT_EQ(Database::Coins(), 1000);
-    EXPECT_EQ(coinBar(), "1000");
-    press("Shop.BackBtn");
-    EXPECT_FALSE(active(script_->Store));
+        press("DressupScript.PurchasecoinsByAd");
+        net::closeShownAd();
+        frames();
+        EXPECT_EQ(Database::Coins(), 950);
+        frames(120);
+        press("DressupScript.PurchasecoinsByAd");
+        net::rewardShownAd();
+        frames();
+        EXPECT_EQ(Database::Coins(), 1000);
+        EXPECT_EQ(coinBar(), "1000");
+        frames(120);
+        EXPECT_EQ(Database::Coins(), 1000);
+        press("Shop.BackBtn");
+        EXPECT_FALSE(active(script_->Store));
+    }
 }
 
 }  // namespace

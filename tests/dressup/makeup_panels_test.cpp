@@ -185,6 +185,22 @@ TEST_F(MakeupTest, TooFewCoinsLeavesAnotherMakeupWornSinceOn) {
     EXPECT_EQ(Database::Unlock(0, 3, false, 0), 0);
 }
 
+TEST_F(MakeupTest, TooFewCoinsPutsBackTheMakeupWornBeforeTheTryOn) {
+    Database::setCoins(10);
+    loadMakeup();
+    openMakeup(0);
+    tapMakeup(1);  // free
+    tapMakeup(3);
+    tapMakeup(2);  // another locked one while the popup is up
+    ASSERT_EQ(text("Canvas/Makeup_Content/MPopup/Buy/Price"), "50");
+    press("Canvas/Makeup_Content/MPopup/Buy");
+    EXPECT_TRUE(active("Canvas/Store"));
+    EXPECT_EQ(Database::Coins(), 10);
+    EXPECT_TRUE(face("Player", 0).enabled());
+    EXPECT_EQ(nameOf(face("Player", 0).sprite), "lipstick_02");
+    EXPECT_EQ(Database::Unlock(0, 2, false, 0), 0);
+}
+
 TEST_F(MakeupTest, BuyWithoutALockedTapSellsNothing) {
     Database::setCoins(500);
     loadMakeup();

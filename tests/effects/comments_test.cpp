@@ -3,8 +3,10 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "effects_fixture.h"
+#include "shipped_scene.h"
 
 namespace {
 
@@ -80,4 +82,26 @@ TEST_F(CommentsTest, APanelWithoutLabelsStartsQuietly) {
     adopt(R"({"name": "Empty", "components": [{"type": "Comments"}]})");
     step(2);
     EXPECT_EQ(errorLines(), 0);
+}
+
+// The guests' comments of the dress-up scene are this panel: their counts are drawn when the
+// scene starts, not the numbers the scene was laid out with.
+TEST_F(CommentsTest, TheDressUpScenesCommentsPanelDrawsItsCounts) {
+    platform::SceneObject* panel = testing_support::adoptUnderCanvas(
+        engine(), testing_support::takeFromShippedScene(engine(), 5, "Canvas/Comments"));
+    ASSERT_NE(panel, nullptr);
+    const Comments* comments = panel->getComponent<Comments>();
+    ASSERT_NE(comments, nullptr);
+    ASSERT_EQ(comments->commentNumbers.size(), 4u);
+    std::vector<std::string> laidOut;
+    for (const auto& label : comments->commentNumbers) laidOut.push_back(label->text);
+    step();
+    std::vector<std::string> drawn;
+    for (const auto& label : comments->commentNumbers) {
+        drawn.push_back(label->text);
+        EXPECT_GE(std::stoi(label->text), 500);
+        EXPECT_LT(std::stoi(label->text), 900);
+    }
+    EXPECT_NE(drawn, laidOut);
+    EXPECT_EQ(comments->comments[0]->text, "Your outfit is awesome.");
 }

@@ -78,6 +78,11 @@ class SelectionScriptTest : public flow_testing::FlowTest {
                 textOf("Canvas/VersusCardLit/OpponentPic/Plate/Label")};
     }
     platform::AudioSource& effects() { return *SoundManager::ins->Source_clips; }
+    static int countHanded(const std::string& value) {
+        int n = 0;
+        for (const auto& e : analytics::handedEvents()) n += e.parameterValue == value;
+        return n;
+    }
 
     double openedAt_ = 0;
 };
@@ -176,6 +181,13 @@ TEST_F(SelectionScriptTest, StartPressedBeforeTheCardsAreFilledStillFillsThemAnd
     EXPECT_EQ(effects().lastOneShot(), SoundManager::ins->select_clip);
     EXPECT_TRUE(at("Canvas/VersusCard")->getComponent<platform::Animator>()->enabled());
     EXPECT_EQ(textOf("Canvas/VersusCard/OpponentPic/Plate/Label"), "?");
+    // A second press while the card slides in over the button starts nothing more.
+    advanceTo(6.6);
+    press("Canvas/Start");
+    engine().step(kFine);
+    EXPECT_EQ(countHanded("start_btn"), 1);
+    EXPECT_EQ(countHanded("end"), 1);
+    EXPECT_EQ(effects().oneShotCount(), shots + 1);
 
     advanceTo(7.0);
     const std::string name = textOf("Canvas/RivalName/Label");

@@ -50,7 +50,7 @@ def face_patch(view, scale_pad=0.46):
 def one_eye(doc, name, index):
     """The viewer's left eye only: a second eye would poke out of the round tile."""
     lens_colour = LENS_COLOURS[index] if name == "lens" else LENS_DEFAULT
-    parts = model.eyes()[:2] + model.iris(lens_colour, 0) + model.eye_lines()[:4]
+    parts = model.eyes()[:2] + model.iris(lens_colour, 0, doc) + model.eye_lines()[:4]
     if name == "eyeshadow":
         parts += makeup.eyeshadow_side(index, 0)
     parts += makeup.eyebrow(doc, index)[:1] if name == "eyebrow" else []

@@ -43,7 +43,7 @@ def eyeshadow_closed(doc, index):
 
 
 def lens(doc, colour):
-    return iris(colour, 0) + iris(colour, 1)
+    return iris(colour, 0, doc) + iris(colour, 1, doc)
 
 
 BROW_SHAPES = [
@@ -122,8 +122,8 @@ def lips(doc, colour, shape=(23, 8, 11, 4)):
             stroke_path(P("M", CX - hw + 1.5, cy + 0.3, "Q", CX, y + 4.5, CX + hw - 1.5, cy + 0.3), INK, 2, opacity=0.5),
             ellipse(CX + 6, y + low * 0.55, hw * 0.24, 1.8, WHITE, opacity=0.4),
             # the corners of the smile
-            stroke_path(P("M", CX - hw - 0.5, cy + 0.5, "q", -2.5, -1, -3.5, -3.5), INK, 1.6, opacity=0.35),
-            stroke_path(P("M", CX + hw + 0.5, cy + 0.5, "q", 2.5, -1, 3.5, -3.5), INK, 1.6, opacity=0.35)]
+            stroke_path(P("M", CX - hw, cy + 0.6, "q", -1.8, -0.6, -2.6, -2.4), INK, 1.4, opacity=0.28),
+            stroke_path(P("M", CX + hw, cy + 0.6, "q", 1.8, -0.6, 2.6, -2.4), INK, 1.4, opacity=0.28)]
 
 
 def lips_item(doc, index):

@@ -38,7 +38,7 @@ def preview(doc, name, index):
         parts += makeup.blush(doc, index) + model.default_hair(HAIR_COLOURS[0], HAIR_SHINE[0])
         return parts, VIEW[name]
     if name in ("eyeliner", "kajal"):
-        eye = model.eyes()[:2] + model.iris(LENS_DEFAULT, 0) + model.eye_lines()[:4]
+        eye = model.eyes()[:2] + model.iris(LENS_DEFAULT, 0, doc) + model.eye_lines()[:4]
         return items.face_patch(VIEW[name], 0.5) + eye + first_eye(makeup_worn(doc, name, index)), VIEW[name]
     if name == "lipstick":
         return items.face_patch(VIEW[name]) + makeup.lipstick(doc, index), VIEW[name]

@@ -7,7 +7,7 @@ draw against the same constants."""
 import math
 
 from palette import INK, SKIN_TONES, SLIP, SLIP_LINE, WHITE
-from shading import cloth_fill, darker, hair_fill, mix
+from shading import cloth_fill, darker, hair_fill, lighter, mix
 from svg import P, circle, ellipse, path, rotate, stroke_path
 
 CANVAS_W, CANVAS_H = 500, 1100
@@ -91,11 +91,10 @@ def head(t, with_neck=True, doc=None):
                                                                      (1, t["blush"], 0)]))
         parts.append(ellipse(188, 300, 30, 17, glow))
         parts.append(ellipse(312, 300, 30, 17, glow))
-        # a little light on the brow, the bridge of the nose and the chin, fading out softly
-        light = doc.shared("facelight", lambda: doc.radial([(0, WHITE, 0.22), (1, WHITE, 0)]))
-        parts.append(ellipse(CX, 180, 46, 18, light))
-        parts.append(ellipse(CX - 3, 268, 7, 18, light))
-        parts.append(ellipse(CX, 334, 18, 7, light))
+        # a little light on the brow and the chin, fading out softly
+        light = doc.shared("facelight", lambda: doc.radial([(0, WHITE, 0.12), (0.5, WHITE, 0.06), (1, WHITE, 0)]))
+        parts.append(ellipse(CX, 178, 60, 24, light))
+        parts.append(ellipse(CX, 334, 22, 9, light))
     else:
         parts.append(ellipse(188, 300, 24, 13, t["blush"], opacity=0.5))
         parts.append(ellipse(312, 300, 24, 13, t["blush"], opacity=0.5))
@@ -332,10 +331,16 @@ def eye_lines():
     return parts
 
 
-def iris(colour, side):
+def iris(colour, side, doc=None):
+    """The iris in the lens colour: deep under the upper lid, clearer towards the bottom where
+    light comes through, a dark pupil and two catch-lights."""
     cx = EYES_X[side] + (2 if side == 0 else -2)
-    return [circle(cx, EYE_Y, 17, colour),
-            circle(cx, EYE_Y, 12, colour, stroke=INK, stroke_width=2, opacity=0.35),
+    fill = colour
+    if doc is not None:
+        fill = doc.shared(f"iris{colour}", lambda: doc.linear([(0, darker(colour, 0.45)), (0.45, colour),
+                                                               (1, lighter(colour, 0.35))], 0, 0, 0, 1))
+    return [circle(cx, EYE_Y, 17, fill),
+            circle(cx, EYE_Y, 12, "none", stroke=INK, stroke_width=2, opacity=0.35),
             circle(cx, EYE_Y, 7.5, INK),
             circle(cx - 6, EYE_Y - 6, 5, WHITE),
             circle(cx + 6, EYE_Y + 6, 2.2, WHITE, opacity=0.8)]

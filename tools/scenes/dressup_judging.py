@@ -15,10 +15,26 @@ from settings_kit import settings_panel
 # y from -8.31 (chest) to -15.26 (knees): this holder maps them onto the two models.
 SPARK_HOLDER = {"position": [0.41, 4.2, 0], "scale": [0.843, 0.5, 1]}
 SPARK_START = [-2.78, -8.31, 0]
-# The crown sits at (-0.14, -4.04) over the winning player and (0.27, -5.27) over the winning
-# opponent, a little lower because that model's head is; both land above the head.
-CROWN_HOLDER = {"position": [0, 3.41, 0], "scale": [0.25, 0.25, 1]}
-CROWN_SCALE = 2.4  # the crown 1.3 units wide
+# Judging puts the crown at (-0.14, -4.04) when the player wins and at (0.27, -5.27) when the
+# opponent does. The holder maps those two points onto the top of the winner's head where each
+# model then stands: the player centre stage at (0.51, y), the opponent at (0, y), both heads
+# topping out near y 3.65 (each model's sprites end up 0.7 wide there). A holder scaled in x by
+# a negative number and in y by almost nothing does that; the crown's own scale undoes both, so
+# it shows upright at CROWN_SIZE.
+CROWN_POINTS = ((-0.14, -4.04), (0.27, -5.27))
+CROWN_SPOTS = ((0.51, 3.5), (0.0, 3.5))
+CROWN_SIZE = 0.45  # the crown about 1 unit wide, sitting on the hairline like a tiara
+CROWN_FLAT_Y = 0.02
+
+
+def crown_holder():
+    (px, py), (qx, qy) = CROWN_POINTS
+    (ax, ay), (bx, by) = CROWN_SPOTS
+    sx = (bx - ax) / (qx - px)
+    sy = CROWN_FLAT_Y if ay == by else (by - ay) / (qy - py)
+    return ({"position": [round(ax - sx * px, 4), round(ay - sy * py, 4), 0],
+             "scale": [round(sx, 4), sy, 1]},
+            [round(CROWN_SIZE / sx, 4), round(CROWN_SIZE / sy, 4), 1])
 
 SCORE_BAR_SIZE = (400, 100)
 SCORE_BAR_TOP = -390
@@ -125,6 +141,21 @@ def bind_claim(reward_popup):
     raise SystemExit("dressup_judging: the reward popup has no Claim button")
 
 
+def give_comments(canvas):
+    """The guests' comments panel draws a count beside every comment each time it starts; its
+    first line is always the same praise. Each row "Comment<k>" has its line in "Text" and its
+    count in "Count"."""
+    panel = find(canvas["children"], "Comments")
+    rows = [r for r in panel.get("children", []) if r.get("name", "").startswith("Comment")]
+    texts = [next(c for c in r["children"] if c["name"] == "Text") for r in rows]
+    panel["components"].append({
+        "type": "Comments",
+        "comments": [f"./{r['name']}/Text" for r in rows],
+        "commentNumbers": [f"./{r['name']}/Count" for r in rows],
+        "allComments": [next(c["text"] for c in t["components"] if c["type"] == "Text")
+                        for t in texts]})
+
+
 def add(scene):
     objects = scene["objects"]
 
@@ -139,9 +170,10 @@ def add(scene):
              "components": [{"type": "ParticleSystem", "sprite": "sprites/fx/sparkle_gold.svg",
                              "count": 18, "speed": 0.5, "size": 0.3, "lifetime": 1.4,
                              "color": "#F2C14E"}]}]})
+    holder, crown_scale = crown_holder()
     objects.insert(objects.index(find(objects, "SparkHolder")) + 1, {
-        "name": "CrownHolder", **CROWN_HOLDER, "children": [
-            {"name": "Winner", "active": False, "scale": [CROWN_SCALE, CROWN_SCALE, 1],
+        "name": "CrownHolder", **holder, "children": [
+            {"name": "Winner", "active": False, "scale": crown_scale,
              "components": [{"type": "SpriteRenderer", "sprite": "sprites/ui/winner_crown.svg",
                              "sortingOrder": 95}]}]})
 
@@ -163,6 +195,7 @@ def add(scene):
     # Judging shows the row of its result; the challenge's reward is always a win.
     find(reward["children"], "Loss")["active"] = False
     coin_flight(canvas)
+    give_comments(canvas)
 
     script = next(c for c in find(objects, "DressupScript")["components"]
                   if c["type"] == "DressupScript")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/scene/engine.h"
 #include "platform/services/adnet/ad_overlay.h"
@@ -55,25 +56,29 @@ float clampTo(float v, float lo, float hi) {
 
 }  // namespace
 
-std::vector<FocusNavigator::Reach> FocusNavigator::collect() const {
+std::vector<FocusNavigator::Reach> FocusNavigator::collect(const Button* only) const {
     std::vector<Widget> widgets;
+    std::unordered_map<const SceneObject*, Rect> rects;
     visitUi(engine_, [&](const UiVisit& v) {
         std::optional<Rect> clip;
         if (v.clip) clip = *v.clip;
         widgets.push_back({&v.object, v.transform.canvasRect(), clip});
+        rects[&v.object] = widgets.back().rect;
     });
     std::vector<Reach> out;
     for (size_t i = 0; i < widgets.size(); ++i) {
         SceneObject* object = widgets[i].object;
         auto* button = object->getComponent<Button>();
         if (!button || !button->enabled() || !button->interactable) continue;
+        if (only && button != only) continue;
         const Rect& r = widgets[i].rect;
         if (std::fabs(r.w) < 1 || std::fabs(r.h) < 1) continue;  // scaled away
         Vec2 at = r.center();
         SceneObject* scroll = clippingScroll(object);
         if (scroll) {
             // Where the button shows once it is scrolled into view.
-            const Rect view = canvasRectOf(*scroll);
+            const auto found = rects.find(scroll);
+            const Rect view = found != rects.end() ? found->second : canvasRectOf(*scroll);
             at = {clampTo(at.x, view.x + 1, view.x + view.w - 1),
                   clampTo(at.y, view.y + 1, view.y + view.h - 1)};
         } else if (widgets[i].clip && !contains(*widgets[i].clip, at)) {
@@ -125,6 +130,8 @@ void FocusNavigator::focus(Button* button) {
 
 void FocusNavigator::refresh() {
     if (!shown_) return;
+    // Once a frame: the focused button alone is looked at while it stays reachable.
+    if (focused_ && !collect(focused_.get()).empty()) return;
     const std::vector<Reach> all = collect();
     auto isReachable = [&](const Button* b) {
         return b &&

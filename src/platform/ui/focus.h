@@ -50,7 +50,8 @@ class FocusNavigator {
         Vec2 centre;
         size_t drawIndex;
     };
-    std::vector<Reach> collect() const;
+    // The reachable buttons in reading order; with `only`, that button alone if reachable.
+    std::vector<Reach> collect(const Button* only = nullptr) const;
     void focus(Button* button);
     bool pressCancel(const std::vector<Reach>& all);
 

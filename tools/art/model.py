@@ -8,7 +8,7 @@ import math
 
 from palette import INK, SKIN_TONES, SLIP, SLIP_LINE, WHITE
 from shading import cloth_fill, darker, hair_fill, lighter, mix
-from svg import P, circle, ellipse, path, rotate, stroke_path
+from svg import P, circle, ellipse, g, path, rotate, stroke_path
 
 CANVAS_W, CANVAS_H = 500, 1100
 CX = 250
@@ -317,17 +317,30 @@ def eyes():
     return parts
 
 
+def _lash(bx, by, d, k):
+    """One lash: a tapered curl sweeping out from the lid towards the temple."""
+    ln = 11 - 2 * k
+    tip = (bx - d * (ln + 1), by - (7 + 2 * k))
+    ctrl = (bx - d * 2, by - (6 + 2 * k))
+    w = 2.4
+    return path(P("M", bx + d * w, by, "Q", ctrl[0] + d * w * 0.5, ctrl[1] + 1, tip[0], tip[1],
+                  "Q", ctrl[0] - d * w * 0.6, ctrl[1] + 3, bx - d * w, by + 1, "Z"), INK)
+
+
 def eye_lines():
-    """Upper lid line and lashes, drawn above the lens so the iris sits under the lid."""
+    """Upper lid line and lashes, drawn above the lens so the iris sits under the lid; a faint
+    crease above the lid rounds the eye."""
     parts = []
     for side in (0, 1):
         full, up, o = eye_shapes(side)
-        parts.append(stroke_path(up, INK, 5))
         d = 1 if side == 0 else -1
+        cx = EYES_X[side]
+        crease = P("M", o[0] + 8 * d, EYE_Y - 18, "Q", cx - 2 * d, EYE_Y - 38, cx + 24 * d, EYE_Y - 24)
+        parts.append(g(stroke_path(crease, INK, 2, opacity=0.12), stroke_path(up, INK, 5)))
         # three lashes flicking outward from the outer third of the lid
         for k in range(3):
             bx, by = o[0] + d * (3 + 7 * k), o[1] - 3 - 6 * k
-            parts.append(stroke_path(P("M", bx, by, "q", -d * 4, -2, -d * (10 - 2 * k), -(6 + 2 * k)), INK, 3))
+            parts.append(_lash(bx, by, d, k))
     return parts
 
 

@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/data/field_reader.h"
 #include "platform/scene/engine.h"
+#include "platform/services/adnet/ad_overlay.h"
 #include "platform/sprites/animation.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/system/log.h"
@@ -60,6 +61,10 @@ void Selection_Script::start() {
 platform::Sequence Selection_Script::opening() {
     core::logGameplay(kScene, "start");
     if (match) match->setActive(true);
+    // The loading scene's full-screen ad may still cover the show: on a phone the game sleeps
+    // under it, so the show's clock starts when the player is back, not while they look at
+    // the ad.
+    while (platform::adnet::shownAdFormat()) co_await platform::nextFrame();
     co_await platform::wait(2);
 
     pickOpponent();

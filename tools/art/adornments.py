@@ -75,7 +75,7 @@ def dupatta(doc, index):
         parts.append(fold(P("M", x(112), 430, "C", x(110), 600, x(108), 760, x(104), 920), main, 4, 0.3))
         parts.append(fold(P("M", x(138), 600, "C", x(136), 720, x(134), 820, x(132), 930), main, 3, 0.25))
         parts.append(sheen(P("M", x(106), 250, "C", x(104), 330, x(106), 380, x(108), 420), 5, 0.18))
-        parts.append(sheen(P("M", x(122), 620, "C", x(121), 720, x(119), 820, x(118), 900), 3, 0.16))
+        parts.append(sheen(P("M", x(122), 620, "C", x(121), 720, x(119), 820, x(118), 900), 6, 0.1))
     parts += [stroke_path(VEIL_OUTER, border, 14),
               stroke_path(VEIL_OUTER, lighter(border, 0.35), 3, opacity=0.7),
               stroke_path(VEIL_OUTER, trim, 4, stroke_dasharray="2 10"),

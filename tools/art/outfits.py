@@ -56,7 +56,7 @@ def blouse(doc, colour, trim, accent, sleeve_y, kind):
              fold(P("M", 350, sleeve_y - 14, "Q", 342, sleeve_y - 30, 332, sleeve_y - 40), colour, 2.5, 0.3),
              # silk sheen on the lit shoulder and down the front
              sheen(P("M", 160, 400, "Q", 176, 394, 196, 396), 5, 0.3),
-             sheen(P("M", 214, 420, "C", 210, 460, 212, 500, 218, 540), 4, 0.18),
+             sheen(P("M", 214, 420, "C", 210, 460, 212, 500, 218, 540), 10, 0.08),
              stroke_path(P("M", 222, 381, "C", 230, 405, 270, 405, 278, 381), trim, 6)]
     flare = (sleeve_y - 452) * 0.06
     for sx, dx in ((134 - flare, 38), (366 + flare, -38)):
@@ -77,8 +77,8 @@ def skirt_shading(doc, d, colour, hem_pts, waist_y=570, crease=0.28):
         top = waist_y + 180 + (k % 3) * 40
         mx = CX + (hx - CX) * 0.55
         parts.append(fold(P("M", mx, top, "Q", CX + (hx - CX) * 0.8, (top + hy) / 2, hx, hy - 8), colour, 3.5, crease))
-    parts.append(sheen(P("M", 214, waist_y + 30, "C", 196, waist_y + 160, 170, waist_y + 300, 150, waist_y + 420), 7, 0.14))
-    parts.append(sheen(P("M", 232, waist_y + 60, "C", 224, waist_y + 170, 214, waist_y + 280, 206, waist_y + 380), 3, 0.22))
+    parts.append(sheen(P("M", 216, waist_y + 30, "C", 198, waist_y + 160, 172, waist_y + 300, 152, waist_y + 420), 18, 0.07))
+    parts.append(sheen(P("M", 220, waist_y + 40, "C", 206, waist_y + 160, 186, waist_y + 290, 172, waist_y + 400), 7, 0.09))
     return parts
 
 
@@ -126,7 +126,7 @@ def saree(doc, index):
         parts.append(polygon([(x0, 600), (x0 + 8, 600), (x1 + 18, HEM_Y + 6), (x1, HEM_Y + 6)], fill, opacity=0.55))
         parts.append(stroke_path(P("M", x0, 600, "L", x1, HEM_Y + 6), INK, 1.2, opacity=0.25))
         if k % 2 == 0:
-            parts.append(stroke_path(P("M", x0 + 3, 610, "L", x1 + 6, HEM_Y - 40), WHITE, 2, opacity=0.2))
+            parts.append(stroke_path(P("M", x0 + 3, 610, "L", x1 + 6, HEM_Y - 40), WHITE, 3, opacity=0.12))
     parts.append(path(P("M", 130, HEM_Y, "Q", CX, HEM_Y + 16, 370, HEM_Y, "L", 365, HEM_Y - 34,
                         "Q", CX, HEM_Y - 20, 135, HEM_Y - 34, "Z"), gold_or(doc, trim)))
     parts.append(dots_along(line_points((140, HEM_Y - 14), (360, HEM_Y - 14), 16), 4, second))
@@ -143,7 +143,7 @@ def saree(doc, index):
     for k, off in enumerate((-18, 4, 24)):
         parts.append(fold(P("M", 186 + off, 400, "C", 220 + off, 450, 262 + off, 530, 300 + off * 0.6, 610), main, 3, 0.28))
         if k < 2:
-            parts.append(sheen(P("M", 196 + off, 404, "C", 228 + off, 452, 266 + off, 528, 302 + off * 0.6, 600), 2.5, 0.25))
+            parts.append(sheen(P("M", 196 + off, 404, "C", 228 + off, 452, 266 + off, 528, 302 + off * 0.6, 600), 6, 0.12))
     parts.append(stroke_path(P("M", 340, 610, "C", 300, 520, 240, 430, 196, 384), trim, 10))
     parts.append(stroke_path(P("M", 292, 650, "C", 240, 560, 170, 470, 140, 420), trim, 8))
     for x, y in (( 214, 470), (252, 530), (286, 590)):
@@ -153,7 +153,7 @@ def saree(doc, index):
     parts.append(path(hang, main, stroke=darker(main, 0.3), stroke_width=2.5))
     parts.append(path(hang, volume(doc, main)))
     parts.append(fold(P("M", 150, 440, "C", 144, 560, 142, 660, 146, 760), main, 3, 0.3))
-    parts.append(sheen(P("M", 164, 420, "C", 158, 540, 156, 640, 160, 740), 3, 0.22))
+    parts.append(sheen(P("M", 164, 420, "C", 158, 540, 156, 640, 160, 740), 7, 0.12))
     parts.append(path(P("M", 118, 780, "L", 182, 760, "L", 181, 730, "L", 117, 750, "Z"), gold_or(doc, trim)))
     for k in range(6):
         tx = 122 + k * 11.5
@@ -172,7 +172,7 @@ def gown(doc, index):
     parts = [path(skirt, skirt_fill, stroke=darker(main, 0.3), stroke_width=2.5)]
     parts += skirt_shading(doc, skirt, main, quad_points((38, HEM_Y), (CX, HEM_Y + 26), (462, HEM_Y), 12)[1:-1], crease=0.16)
     # satin gleams in long soft bands down the full skirt
-    parts.append(sheen(P("M", 262, 600, "C", 282, 720, 310, 860, 330, 1000), 9, 0.12))
+    parts.append(sheen(P("M", 262, 600, "C", 282, 720, 310, 860, 330, 1000), 16, 0.07))
     # three tiers of soft ruffles
     for tier, (y, hw) in enumerate(((720, 128), (860, 176), (990, 206))):
         pts = []

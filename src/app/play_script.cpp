@@ -575,9 +575,12 @@ std::string ScriptRunner::execute(const ScriptLine& line) {
     if (!best) {
         std::string usages, names;
         for (const ScriptCommand& c : scriptCommands()) {
-            if (firstWord(c) == w[0]) usages += (usages.empty() ? "" : " | ") + usageOf(c);
-            if (names.find(" " + firstWord(c) + ",") == std::string::npos)
-                names += " " + firstWord(c) + ",";
+            // Appended piece by piece: GCC 12 at -O2 and above mistakes `" " + std::string`
+            // for an overlapping copy (-Wrestrict).
+            if (firstWord(c) == w[0]) usages.append(usages.empty() ? "" : " | ").append(usageOf(c));
+            std::string listed = " ";
+            listed.append(firstWord(c)).append(",");
+            if (names.find(listed) == std::string::npos) names += listed;
         }
         if (!usages.empty()) return "usage: " + usages;
         names.pop_back();

@@ -1,6 +1,7 @@
 #include "core/items.h"
 
 #include "core/database.h"
+#include "platform/data/field_reader.h"
 #include "platform/ui/widgets.h"
 
 namespace core {

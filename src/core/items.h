@@ -9,11 +9,18 @@
 // image at native size), 1 a decoration scaled each time the slot shows, 2 the ad lock badge,
 // 3 the coin lock badge whose child 0 is the price label.
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/data/field_reader.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/scene_object.h"
+
+// Declared only: the scene reader and the sprites are used through pointers and references
+// here, and the field reader's header (with the JSON library) is the heaviest one we have.
+namespace platform {
+class FieldReader;
+struct Sprite;
+}  // namespace platform
 
 struct Items {
     std::string name;

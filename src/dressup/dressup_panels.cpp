@@ -7,6 +7,19 @@
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
 
+namespace {
+
+// True when the player's model wears item `item` of `category` now.
+bool wornOnPlayer(const Items& category, int item) {
+    if (item < 0 || static_cast<size_t>(item) >= category.items_obj.size()) return false;
+    const platform::SceneObject* slot = category.Ch1_item.get();
+    auto* renderer = slot ? slot->getComponent<platform::SpriteRenderer>() : nullptr;
+    return renderer && renderer->enabled() && renderer->sprite &&
+           renderer->sprite == category.items_obj[item];
+}
+
+}  // namespace
+
 void DressupScript::DressPanel_Creation(int id) {
     if (id < 0 || static_cast<size_t>(id) >= Item_Array.size() ||
         static_cast<size_t>(id) >= DpanelCreation.size()) {
@@ -62,6 +75,13 @@ void DressupScript::DressPanel_Creation(int id) {
         core::markUnlockedPrice(Item_Array[Itemsid], Itemsid, i);
         if (!widgets.slot || static_cast<size_t>(i) >= Item_Array[id].price.size()) continue;
         core::showLockBadges(widgets, Item_Array[id].price[i], Itemsid, i);
+    }
+    // The gold frame marks what the bride wears from this category, not the slot tapped last
+    // in another one.
+    for (int i = 0; container && i < shown; ++i) {
+        platform::SceneObject* slot = container->child(i);
+        auto* frame = slot ? slot->getComponent<platform::UiImage>() : nullptr;
+        if (frame) frame->setSprite(wornOnPlayer(Item_Array[id], i) ? itemselect : itemunselct);
     }
 
     ItmeChange(id);

@@ -3,6 +3,11 @@
 #include "effects/blink_animation.h"
 #include "effects/chest_item.h"
 #include "effects/comments.h"
+#include "effects/first_visit_hint.h"
+#include "effects/idle_blink.h"
+#include "effects/petal_fall.h"
+#include "effects/pop_in.h"
+#include "effects/stage_fit.h"
 #include "platform/scene/component_registry.h"
 
 void registerEffectsComponents() {
@@ -13,4 +18,9 @@ void registerEffectsComponents() {
         .op("statCardAnimation", &BlinkAnimation::statCardAnimation);
     registry.add<Comments>("Comments");
     registry.add<ChestItem>("ChestItem");
+    registry.add<StageFit>("StageFit");
+    registry.add<IdleBlink>("IdleBlink");
+    registry.add<PetalFall>("PetalFall");
+    registry.add<FirstVisitHint>("FirstVisitHint");
+    registry.add<PopIn>("PopIn");
 }

@@ -105,5 +105,37 @@ TEST_F(DressupTest, SwitchingWithoutAPopupKeepsTheWornItem) {
     EXPECT_EQ(nameOf(slot("Player", 6).sprite), "dupatta_01");
 }
 
+// The gold frame of the item strip follows what the player's model wears from the open
+// category: a slot tapped last in another category (here a locked item given back) is not
+// framed, and a category worn from before shows its item framed when opened again.
+TEST_F(DressupTest, GoldFrameMarksTheItemWornFromTheOpenCategory) {
+    auto framed = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < kItems; ++i) {
+            if (nameOf(itemSlot(i).getComponent<platform::UiImage>()->sprite()) ==
+                "item_frame_selected")
+                out.push_back(i);
+        }
+        return out;
+    };
+    load();
+    openCategory(6);
+    tapItem(0);  // dupatta_01, free to wear
+    openCategory(7);
+    tapItem(2);  // coin-locked earrings: tried on, then given back
+    ASSERT_EQ(framed(), std::vector<int>{2});
+    script_->CloseBtn();
+    openCategory(8);
+    EXPECT_EQ(framed(), std::vector<int>{}) << "nothing worn from category 8";
+    openCategory(7);
+    EXPECT_EQ(framed(), std::vector<int>{}) << "the earrings went back";
+    openCategory(6);
+    EXPECT_EQ(framed(), std::vector<int>{0});
+    // A hidden layer frames nothing even though its sprite is still set.
+    slot("Player", 6).setEnabled(false);
+    openCategory(6);
+    EXPECT_EQ(framed(), std::vector<int>{});
+}
+
 }  // namespace
 }  // namespace dressup_testing

@@ -4,6 +4,7 @@
 // the ad layer pumped every frame, as the program does.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,10 +49,10 @@ class FlowTest : public ::testing::Test {
     }
 
     // A fresh engine (and so a fresh scene and random generator) for the next case of a table.
-    void restartEngine(bool developer = false) {
+    void restartEngine(bool developer = false,
+                       const std::filesystem::path& assets = SHAADI_ASSETS) {
         engine_.reset();
-        engine_ = std::make_unique<platform::Engine>(
-            platform::EngineConfig{std::string(SHAADI_ASSETS), 11, developer});
+        engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{assets, 11, developer});
         engine_->addFrameStartHook([](double now) { platform::adnet::pumpMainThread(now); });
     }
     platform::Engine& engine() { return *engine_; }

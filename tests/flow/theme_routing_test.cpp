@@ -1,9 +1,14 @@
 // The loading scene (scene 2): interstitial when the bar is full, then the theme word's scene.
 #include "flow/theme_routing.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
+#include "core/game_constants.h"
 #include "flow_fixture.h"
 #include "platform/services/adnet/mobile_ads.h"
 
@@ -85,25 +90,41 @@ TEST_F(LoadingSceneTest, UnknownOrUnsetWordsLeaveTheLoadingSceneWithAFullBarAndN
     }
 }
 
+// A theme word whose scene the build cannot give (the table ends before its index, or names a
+// file the assets lack): the loading scene says so once and keeps running, nothing crashes.
 TEST_F(LoadingSceneTest, AWordWhoseSceneIsNotBuiltYetLeavesTheLoadingSceneRunning) {
-    // The first routed scene whose file the build table names but the assets lack.
-    const flow::ThemeRoute* missing = nullptr;
-    for (const flow::ThemeRoute& route : flow::kThemeRoutes) {
-        auto file = engine().sceneLoader().sceneFile(route.scene);
-        if (file && !engine().assets().resolve(*file)) {
-            missing = &route;
-            break;
-        }
+    namespace fs = std::filesystem;
+    const fs::path assets =
+        fs::temp_directory_path() / ("shaadi-unbuilt-" + std::to_string(::getpid()));
+    fs::remove_all(assets);
+    fs::copy(SHAADI_ASSETS, assets, fs::copy_options::recursive);
+    const std::string scene = std::to_string(core::scene::kMehndi);
+    const struct {
+        const char* table;  // build.json from the splash to the dress-up scene, then this
+        std::string says;
+    } cases[] = {
+        {"", "scenes/build.json: /scenes/" + scene + ": no scene has build index " + scene},
+        {R"(, "mehndi_unbuilt.json")", "missing asset 'scenes/mehndi_unbuilt.json'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::ofstream(assets / "scenes/build.json")
+            << R"({"scenes": ["splash.json", "main_menu.json", "loading.json", "selection.json",)"
+               R"( "match.json", "dressup.json")"
+            << c.table << "]}";
+        restartEngine(false, assets);
+        platform::adnet::resetForTesting();
+        platform::adnet::setSettings(platform::adnet::instantSettings());
+        GameManager::Instance().themeName = std::string(core::theme::kMehndi);
+        bootInto(core::scene::kLoading);
+        platform::log::clear();
+        ASSERT_TRUE(runUntil([&] { return countLines("could not be loaded") > 0; }, 25));
+        EXPECT_EQ(countLines("Scene " + scene + " could not be loaded; staying in scene 2"), 1);
+        EXPECT_EQ(countLines(c.says), 1);
+        run(1);
+        EXPECT_EQ(countLines("could not be loaded"), 1) << "the failure is reported once";
+        EXPECT_EQ(engine().activeSceneIndex(), core::scene::kLoading);
+        EXPECT_NE(engine().findPath("LoadingManager"), nullptr);
     }
-    if (!missing) GTEST_SKIP() << "every routed scene is built";
-    const std::string scene = std::to_string(missing->scene);
-    GameManager::Instance().themeName = std::string(missing->word);
-    bootInto(2);
-    platform::log::clear();
-    ASSERT_TRUE(runUntil([&] { return countLines("could not be loaded") > 0; }, 25));
-    EXPECT_EQ(countLines("Scene " + scene + " could not be loaded; staying in scene 2"), 1);
-    EXPECT_EQ(countLines("missing asset"), 1);
-    run(1);
-    EXPECT_EQ(engine().activeSceneIndex(), 2);
-    EXPECT_NE(engine().findPath("LoadingManager"), nullptr);
+    fs::remove_all(assets);
 }

@@ -40,6 +40,11 @@ SCORE_BAR_SIZE = (400, 100)
 SCORE_BAR_TOP = -390
 
 
+def lowered(holder, by):
+    x, y, z = holder["position"]
+    return dict(holder, position=[x, round(y - by, 4), z])
+
+
 def find(objects, name):
     for o in objects:
         if o.get("name") == name:
@@ -156,7 +161,9 @@ def give_comments(canvas):
                         for t in texts]})
 
 
-def add(scene):
+def add(scene, drop=0, aside_ratio=1):
+    """`drop`: how much lower the winner stands in the full-body view than the points below
+    were measured for; the models stepped aside stand lower by `aside_ratio` of it."""
     objects = scene["objects"]
 
     # The divider between the models while they are judged.
@@ -165,14 +172,14 @@ def add(scene):
         "components": [{"type": "SpriteRenderer", "sprite": "sprites/ui/compare_line.svg",
                         "sortingOrder": 90}]})
     replace(objects, "BulletParticles", {
-        "name": "SparkHolder", **SPARK_HOLDER, "children": [
+        "name": "SparkHolder", **lowered(SPARK_HOLDER, drop * aside_ratio), "children": [
             {"name": "BulletParticles", "position": SPARK_START,
              "components": [{"type": "ParticleSystem", "sprite": "sprites/fx/sparkle_gold.svg",
                              "count": 18, "speed": 0.5, "size": 0.3, "lifetime": 1.4,
                              "color": "#F2C14E"}]}]})
     holder, crown_scale = crown_holder()
     objects.insert(objects.index(find(objects, "SparkHolder")) + 1, {
-        "name": "CrownHolder", **holder, "children": [
+        "name": "CrownHolder", **lowered(holder, drop), "children": [
             {"name": "Winner", "active": False, "scale": crown_scale,
              "components": [{"type": "SpriteRenderer", "sprite": "sprites/ui/winner_crown.svg",
                              "sortingOrder": 95}]}]})

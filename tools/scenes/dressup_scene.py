@@ -37,8 +37,19 @@ MODEL_DEFAULT = {"lens_default", "eyebrow_default", "lips_default"}
 # units at stage scale 1; the model canvas is 5 x 11 units at scale 1, its face 3.1 units above
 # its centre).
 FULL_BODY_VIEW = (0, -0.75, 0)
+FACE_VIEW_SCALE = 2.965133
 MODEL_SCALE = 0.7
 MODEL_X, MODEL_Y = -0.405, 2.11
+# In the full-body view the bride stands this much lower on the stage than the face close-up
+# wants her: her canvas then runs from just under the top banner to just above the item strip,
+# bun, maang tikka and dupatta included, clear of the round buttons of the top row. The
+# player's model glides between the two places as the stage zooms (StageFit); the rival, seen
+# only in the full-body view, and the judging marks over both stand lower by the same step.
+FULL_BODY_DROP = 1.09
+FULL_BODY_VIEW_SCALE = 1
+# Judging steps the player's model aside from scale 0.18 to 0.136; the rival's layers keep the
+# same proportion to its own scale.
+ASIDE_RATIO = 0.136 / 0.18
 BACKDROP_AT = (0, 0.75, 0)
 BACKDROP_SCALE = 0.6
 
@@ -71,6 +82,65 @@ def dresses_button():
 
 def category_button(c):
     return {"type": "Button", "onClick": [{"op": "DressupScript.DressPanel_Creation", "arg": c}]}
+
+
+# The short word under each category icon.
+CAPTIONS = {"skin": "Skin", "lehenga": "Lehenga", "saree": "Saree", "gown": "Gown", "hair": "Hair",
+            "jewellery": "Necklace", "dupatta": "Dupatta", "earrings": "Earrings",
+            "maangtikka": "Tikka", "nosering": "Nose ring", "bangles": "Bangles",
+            "mehndi": "Mehndi", "footwear": "Shoes", "backdrop": "Stage", "bouquet": "Bouquet",
+            "eyeshadow": "Eyeshadow", "bindi": "Bindi", "lens": "Eyes", "eyebrow": "Brows",
+            "lips": "Lips"}
+
+
+def category_tile(c):
+    return {"name": f"Category{c['index']}", "rect": rect(size=(150, 150)),
+            "components": [image("sprites/dressup/ui/category_btn_unselected.svg"),
+                           category_button(c["index"])],
+            "children": [{"name": "Icon", "rect": rect(size=(96, 96)), "position": [0, 14, 0],
+                          "components": [image(f"sprites/dressup/ui/cat_icon_{c['name']}.svg",
+                                               clickTarget=False)]},
+                         label("Caption", CAPTIONS[c["name"]], 26, "#7A1F3D",
+                               rect((0.5, 0), (144, 36), (0.5, 0)), (0, 8))]}
+
+
+def first_visit_hint():
+    """Shown over the stage the first time the scene opens on this install."""
+    return {"name": "Hint", "rect": rect((0.5, 0), (1080, 76), (0.5, 0)), "position": [0, 296, 0],
+            "components": [image(color="#5A1630E6", clickTarget=False),
+                           {"type": "FirstVisitHint", "key": "HintSeen", "seconds": 7}],
+            "children": [label("Text", "Pick an outfit and jewellery, then press the eye to show your look",
+                               26, "#FFF6E9", rect(size=(1064, 64)))]}
+
+
+def pop_in(popup):
+    """Opens the popup's panel with a short grow instead of all at once; a full-screen dimmer
+    among its children stays as it is."""
+    panels = [f"./{c['name']}" for c in popup["children"] if c.get("rect", {}).get("anchorMax") != [1, 1]]
+    popup.setdefault("components", []).append({"type": "PopIn", "panels": panels})
+    return popup
+
+
+def fit_on_stage(player, opponent):
+    """The player's model: close-up place from the makeup module, full-body place FULL_BODY_DROP
+    lower; the rival and its judged moves lower by the same step in the full-body view."""
+    close = player["children"][0]
+    size, at = close["scale"][0], close["position"]
+    drop = FULL_BODY_DROP / player["scale"][1]
+    wide = [at[0], round(at[1] - drop, 4), 0]
+    for child in player["children"]:
+        child["position"] = list(wide)
+    player["components"] = [{"type": "StageFit", "stage": "Bg", "wideScale": FULL_BODY_VIEW_SCALE,
+                             "closeScale": FACE_VIEW_SCALE, "wideAt": wide, "closeAt": list(at),
+                             "wideSize": size, "closeSize": size},
+                            {"type": "IdleBlink", "lids": "./ClosedEyes"}]
+    # Judging scales both models by the same ratio (stepping aside, winning), so the rival's
+    # layers drop by the same share of its scale.
+    rival_drop = FULL_BODY_DROP * ASIDE_RATIO / opponent["scale"][1]
+    for child in opponent["children"]:
+        child["position"][1] = round(child["position"][1] - rival_drop, 4)
+    opponent["components"] = [{"type": "IdleBlink", "lids": "./ClosedEyes",
+                               "pauses": [4.4, 2.9, 5.3, 3.6]}]
 
 
 def model(name, cats, opponent):
@@ -171,13 +241,7 @@ def build():
             "items_obj": [worn(f"eyelids_0{i}") for i in range(1, 7)], "price": [0] * 6,
             "index": 0, "Ch1_item": "Bg/Character/ClosedEyes", "Ch2_item": "Bg/Character2/ClosedEyes"}
 
-    cat_buttons = [{"name": f"Category{c['index']}", "rect": rect(size=(150, 150)),
-                    "components": [image("sprites/dressup/ui/category_btn_unselected.svg"),
-                                   category_button(c["index"])],
-                    "children": [{"name": "Icon", "rect": rect(size=(100, 100)),
-                                  "components": [image(f"sprites/dressup/ui/cat_icon_{c['name']}.svg",
-                                                       clickTarget=False)]}]}
-                   for c in cats]
+    cat_buttons = [category_tile(c) for c in cats]
     ui = {"include": "fragments/sound_manager.json"}
     coin_bar = dict(fragment_template_coinbar(), name="MainCoinBar")
     shop_button = {"name": "Shop", "rect": rect((1, 1), (110, 110)), "position": [-420, -230, 0],
@@ -222,6 +286,8 @@ def build():
              "components": [image("sprites/ui/btn_dressup.svg")]},
             {"name": "Preview_Btn", "rect": rect((0, 0), (160, 160)), "position": [100, 550, 0],
              "components": [image("sprites/ui/btn_preview.svg")]},
+            # Part of the editing interface, so that it goes when the look is submitted.
+            first_visit_hint(),
         ]},
         coin_bar,
         {"name": "Pause", "rect": rect((0, 1), (160, 160)), "position": [110, -260, 0],
@@ -239,11 +305,11 @@ def build():
          "components": [image("sprites/ui/winner_crown.svg")]},
         {"name": "Comments", "active": False, "rect": rect(size=(800, 160)), "position": [0, 500, 0],
          "components": [text("", 60, "#F2C14E")]},
-        *dressup_store.lock_popups(),
+        *[pop_in(p) for p in dressup_store.lock_popups()],
         simple_popup("SubmitPopup", "Finish the look", [("Ok", "OK")]),
         simple_popup("ExitPopup", "Leave the wedding?", [("Yes", "YES"), ("No", "NO")]),
         simple_popup("PausePopup", "Paused", [("Resume", "RESUME"), ("Replay", "REPLAY"), ("Home", "HOME")]),
-        dressup_store.store(),
+        pop_in(dressup_store.store()),
         simple_popup("WinPopup", "You win!"),
         reward_popup(),
         simple_popup("CompletePopup", "Look complete!", [("Next", "CONTINUE")]),
@@ -297,8 +363,10 @@ def build():
         canvas,
     ]
     dressup_makeup.furnish(objects, stage, canvas, script, sorting_order)
+    fit_on_stage(player, opponent)
     editing_aids.furnish_dressup(objects, canvas)
-    return editing_aids.finish_dressup(dressup_judging.add({"name": "dressup", "objects": objects}))
+    return editing_aids.finish_dressup(
+        dressup_judging.add({"name": "dressup", "objects": objects}, FULL_BODY_DROP, ASIDE_RATIO))
 
 
 def fragment_template_coinbar():

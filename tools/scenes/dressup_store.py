@@ -13,6 +13,13 @@ VIDEO_PACKS = [("PackVideo", "Video purse", 50, "coins_purse")]
 STORE_AD_COINS = 100  # what the store's own video grants (fixed by the game's rules)
 
 CLOSE = "sprites/ui/btn_close.svg"
+RIBBON_TEXT_WIDTH = 460  # the flat middle of the 700-unit ribbon, inside its border
+
+
+def ribbon_font(title, largest=54):
+    """A size at which the title fits the ribbon's middle (bold letters run about 0.57 of the
+    size wide)."""
+    return min(largest, int(RIBBON_TEXT_WIDTH / (0.57 * max(len(title), 1))))
 
 
 def lock_popup(name, title, buy_label, buy_op, with_price, keep_caption=None):
@@ -25,7 +32,7 @@ def lock_popup(name, title, buy_label, buy_op, with_price, keep_caption=None):
          "components": [image("sprites/ui/panel_small.svg")]},
         {"name": "Title", "rect": rect(size=(700, 140)), "position": [0, 340, 0],
          "components": [image("sprites/ui/ribbon_header.svg")],
-         "children": [label("Text", title, 54)]},
+         "children": [label("Text", title, ribbon_font(title))]},
         {"name": "Buy", "rect": rect(size=(460, 140)), "position": [0, -200, 0],
          "components": [image("sprites/ui/btn_pill_gold.svg"), op_button(buy_op)],
          "children": buy_children},

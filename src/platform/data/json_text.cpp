@@ -75,13 +75,15 @@ class Locator : public nlohmann::json_sax<json> {
         for (size_t i = 0; i < levels_.size(); ++i) {
             const Level& l = levels_[i];
             const bool innermost = pending && i + 1 == levels_.size();
+            // Appended piece by piece: GCC 12 at -O2 and above mistakes `"/" + std::string`
+            // here for an overlapping copy (-Wrestrict).
             if (l.array) {
                 if (innermost)
-                    p += "/" + std::to_string(l.count);
+                    p.append("/").append(std::to_string(l.count));
                 else if (l.count > 0)
-                    p += "/" + std::to_string(l.count - 1);
+                    p.append("/").append(std::to_string(l.count - 1));
             } else if (l.hasKey && !(innermost && l.keyUsed)) {
-                p += "/" + jsonPointerToken(l.key);
+                p.append("/").append(jsonPointerToken(l.key));
             }
         }
         return p.empty() ? "/" : p;

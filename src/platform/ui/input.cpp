@@ -7,6 +7,11 @@
 #include "platform/ui/widgets.h"
 
 namespace platform {
+
+void EventSystem::setCurrentSelection(SceneObject* object) {
+    selected_ = Handle<SceneObject>(object);
+}
+
 namespace {
 // A pointer that moves further than this between down and up is a drag, not a click.
 constexpr float kDragThreshold = 24;
@@ -77,13 +82,20 @@ void EventSystem::processQueued() {
 void EventSystem::handle(const PointerEvent& e) {
     switch (e.kind) {
         case PointerEvent::Kind::Click: {
-            if (Button* b = hitTest(e.position).button) press(*b);
+            if (Button* b = hitTest(e.position).button) {
+                const Handle<Button> held(b);
+                b->popDown(true);
+                press(*b);
+                // The operation may have destroyed the button (a scene change).
+                if (Button* still = held.get()) still->popUp();
+            }
             break;
         }
         case PointerEvent::Kind::Down: {
             focus_.hideRing();
             const HitResult hit = hitTest(e.position);
             pressed_ = Handle<Button>(hit.button);
+            if (hit.button) hit.button->popDown();
             downAt_ = e.position;
             lastAt_ = e.position;
             dragging_ = false;
@@ -97,6 +109,7 @@ void EventSystem::handle(const PointerEvent& e) {
             const Vec2 d = e.position - *downAt_;
             if (!dragging_ && std::hypot(d.x, d.y) > kDragThreshold) {
                 dragging_ = true;
+                if (Button* b = pressed_.get()) b->popUp();
                 pressed_.reset();
                 // From here the content sits under the finger, as if it had moved from the down.
                 if (ScrollView* s = dragScroll_.get()) {
@@ -115,6 +128,7 @@ void EventSystem::handle(const PointerEvent& e) {
             if (!dragging_) {
                 Button* b = pressed_.get();
                 if (b && hitTest(e.position).button == b) press(*b);
+                if (Button* still = pressed_.get()) still->popUp();
             } else if (ScrollView* s = dragScroll_.get()) {
                 s->endDrag(engine_.time());
             }

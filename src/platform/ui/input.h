@@ -39,7 +39,7 @@ class EventSystem {
     explicit EventSystem(Engine& engine) : engine_(engine), focus_(engine) {}
 
     SceneObject* currentSelection() const { return selected_.get(); }
-    void setCurrentSelection(SceneObject* object) { selected_ = Handle<SceneObject>(object); }
+    void setCurrentSelection(SceneObject* object);
 
     // Queued by the window or a play script; handled at the start of the next frame.
     void queue(PointerEvent event) { queue_.push_back(event); }

@@ -97,6 +97,34 @@ void Button::click() {
     for (const OpBinding& binding : bindings) binding.invokeIn(engine(), "the button");
 }
 
+void Button::popDown(bool atOnce) {
+    SceneObject* object = sceneObject();
+    if (!object) return;
+    Tweens& tweens = engine().tweens();
+    if (!popping_) popRest_ = object->localScale();
+    tweens.kill(popTween_);
+    popping_ = true;
+    const Vec3 squeezed{popRest_.x * kPopSqueeze, popRest_.y * kPopSqueeze, popRest_.z};
+    popTween_ = tweens.scale(*object, squeezed, atOnce ? 0 : 0.06f);
+}
+
+void Button::popUp() {
+    SceneObject* object = sceneObject();
+    if (!popping_ || !object) return;
+    popping_ = false;
+    Tweens& tweens = engine().tweens();
+    tweens.kill(popTween_);
+    // Between the squeeze and the rest scale: only the pop has touched it.
+    const Vec3 now = object->localScale();
+    auto within = [](float v, float rest) {
+        const float lo = std::min(rest, rest * kPopSqueeze),
+                    hi = std::max(rest, rest * kPopSqueeze);
+        return v >= lo - 1e-4f && v <= hi + 1e-4f;
+    };
+    if (!within(now.x, popRest_.x) || !within(now.y, popRest_.y) || now.z != popRest_.z) return;
+    popTween_ = tweens.scale(*object, popRest_, 0.22f, Ease::OutBounce);
+}
+
 void ScrollView::readFields(FieldReader& fields) {
     fields.read("content", content);
     fields.read("horizontal", horizontal);

@@ -7,6 +7,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "platform/scene/op_binding.h"
+#include "platform/scene/tween.h"
 
 namespace platform {
 
@@ -61,6 +62,20 @@ class Button : public Component {
     // close or "no", a screen's way back.
     bool cancel = false;
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
+
+    // The pop of a pointer press: the button squeezes a little under the finger (at once when
+    // `atOnce`, for a click that is down and up in one event) and springs back to its own scale
+    // on release. A scale that something else set meanwhile is left as it is. Presses made by
+    // code (EventSystem::press) do not pop.
+    static constexpr float kPopSqueeze = 0.9f;
+    void popDown(bool atOnce = false);
+    void popUp();
+    bool popping() const { return popping_; }
+
+  private:
+    TweenId popTween_;
+    Vec3 popRest_{};
+    bool popping_ = false;
 };
 
 class ScrollView : public Component {

@@ -100,7 +100,7 @@ def category_tile(c):
             "children": [{"name": "Icon", "rect": rect(size=(96, 96)), "position": [0, 14, 0],
                           "components": [image(f"sprites/dressup/ui/cat_icon_{c['name']}.svg",
                                                clickTarget=False)]},
-                         label("Caption", CAPTIONS[c["name"]], 26, "#7A1F3D",
+                         label("Caption", CAPTIONS[c["name"]], 24, "#7A1F3D",
                                rect((0.5, 0), (144, 36), (0.5, 0)), (0, 8))]}
 
 

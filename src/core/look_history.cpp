@@ -10,12 +10,16 @@
 
 namespace core {
 
-Look captureLook(const std::vector<platform::Handle<platform::SceneObject>>& subjects) {
+Look captureLook(const std::vector<platform::Handle<platform::SceneObject>>& subjects,
+                 const std::vector<platform::Handle<platform::SceneObject>>& spriteOnly) {
     Look look;
     std::function<void(platform::SceneObject&)> visit = [&](platform::SceneObject& object) {
-        if (auto* renderer = object.getComponent<platform::SpriteRenderer>())
-            look.push_back({platform::Handle<platform::SceneObject>(&object), renderer->enabled(),
-                            renderer->sprite});
+        if (auto* renderer = object.getComponent<platform::SpriteRenderer>()) {
+            bool only = false;
+            for (const auto& o : spriteOnly) only = only || o.get() == &object;
+            look.push_back({platform::Handle<platform::SceneObject>(&object), only,
+                            !only && renderer->enabled(), renderer->sprite});
+        }
         for (const auto& child : object.children()) visit(*child);
     };
     for (const auto& subject : subjects) {
@@ -29,7 +33,7 @@ void restoreLook(const Look& look) {
         platform::SceneObject* object = slot.object.get();
         auto* renderer = object ? object->getComponent<platform::SpriteRenderer>() : nullptr;
         if (!renderer) continue;
-        renderer->setEnabled(slot.shown);
+        if (!slot.spriteOnly) renderer->setEnabled(slot.shown);
         renderer->sprite = slot.sprite;
     }
 }
@@ -64,6 +68,7 @@ std::optional<Look> LookSteps::redo() {
 
 void LookHistory::readFields(platform::FieldReader& fields) {
     fields.read("subjects", subjects);
+    fields.read("spriteOnly", spriteOnly);
     fields.read("holdWhileOpen", holdWhileOpen);
     fields.read("editing", editing);
     fields.read("undoButton", undoButton);
@@ -82,7 +87,7 @@ bool LookHistory::canAct() const {
 }
 
 void LookHistory::update() {
-    if (!held()) steps_.observe(core::captureLook(subjects));
+    if (!held()) steps_.observe(look());
     platform::EventSystem& input = engine().input();
     if (input.keyPressed("Ctrl+Z")) Undo();
     if (input.keyPressed("Ctrl+Y") || input.keyPressed("Ctrl+Shift+Z")) Redo();
@@ -92,7 +97,7 @@ void LookHistory::update() {
 void LookHistory::Undo() {
     if (!canAct()) return;
     // A change made this frame, before the update saw it, is a step of its own first.
-    steps_.observe(core::captureLook(subjects));
+    steps_.observe(look());
     if (auto look = steps_.undo()) {
         core::restoreLook(*look);
         core::playSfx(&SoundManager::select_clip);
@@ -102,7 +107,7 @@ void LookHistory::Undo() {
 
 void LookHistory::Redo() {
     if (!canAct()) return;
-    steps_.observe(core::captureLook(subjects));
+    steps_.observe(look());
     if (auto look = steps_.redo()) {
         core::restoreLook(*look);
         core::playSfx(&SoundManager::select_clip);

@@ -21,6 +21,7 @@ namespace core {
 
 struct SlotLook {
     platform::Handle<platform::SceneObject> object;
+    bool spriteOnly = false;
     bool shown = false;
     const platform::Sprite* sprite = nullptr;
     bool operator==(const SlotLook& other) const {
@@ -29,8 +30,11 @@ struct SlotLook {
 };
 using Look = std::vector<SlotLook>;
 
-// Every sprite renderer under the given objects, depth first.
-Look captureLook(const std::vector<platform::Handle<platform::SceneObject>>& subjects);
+// Every sprite renderer under the given objects, depth first. For the objects in `spriteOnly`
+// (a layer whose showing belongs to an animation, such as the blinking eyelids) only the sprite
+// is part of the look.
+Look captureLook(const std::vector<platform::Handle<platform::SceneObject>>& subjects,
+                 const std::vector<platform::Handle<platform::SceneObject>>& spriteOnly = {});
 // Puts each slot back as the look has it; slots destroyed since are skipped.
 void restoreLook(const Look& look);
 
@@ -60,12 +64,14 @@ class LookSteps {
 
 // The undo and redo buttons of an editing screen and their keys (Ctrl+Z; Ctrl+Y or
 // Ctrl+Shift+Z). Scene fields: `subjects` (objects whose sprite renderers make the look),
+// `spriteOnly` (layers whose showing an animation owns: their sprite alone is kept),
 // `holdWhileOpen` (lock popups: while one is open changes wait), `editing` (undo and redo act
 // only while it is shown: not during a submission), `undoButton` and `redoButton` (dimmed while
 // there is nothing to take back or bring again). History lasts one visit of the scene.
 class LookHistory : public platform::Component {
   public:
     std::vector<platform::Handle<platform::SceneObject>> subjects;
+    std::vector<platform::Handle<platform::SceneObject>> spriteOnly;
     std::vector<platform::Handle<platform::SceneObject>> holdWhileOpen;
     platform::Handle<platform::SceneObject> editing;
     platform::Handle<platform::SceneObject> undoButton;
@@ -80,6 +86,7 @@ class LookHistory : public platform::Component {
 
   private:
     void update() override;
+    core::Look look() const { return core::captureLook(subjects, spriteOnly); }
     bool held() const;
     bool canAct() const;
     void showButtons();

@@ -56,6 +56,7 @@ std::string aidsSceneText() {
                                 {"components",
                                  {{{"type", "LookHistory"},
                                    {"subjects", {"Stage/Player"}},
+                                   {"spriteOnly", {"Stage/Player/Eyelids"}},
                                    {"holdWhileOpen", {"Canvas/Purchase", "Canvas/Video"}},
                                    {"undoButton", "Canvas/Undo"},
                                    {"redoButton", "Canvas/Redo"}}}}});
@@ -114,7 +115,7 @@ TEST_F(LookHistoryTest, UndoAndRedoTakeBackEachCategoryRuleWhole) {
         {"an exclusive outfit hides the one worn", {{1, 0}}, {2, 0}, "Slot1", true, "lehenga_01"},
         {"hair hides the default hair", {}, {4, 0}, "DefaultHair", true, "default_hair"},
         {"category 0 sets the hands layer", {}, {0, 0}, "Hands", true, "(none)"},
-        {"eyeshadow sets the closed eyes", {}, {15, 0}, "Eyelids", false, "(none)"},
+        {"eyeshadow sets the closed eyes", {}, {15, 0}, "Slot15", false, "(none)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -163,6 +164,23 @@ TEST_F(LookHistoryTest, KeysUndoAndRedo) {
         frame();
         EXPECT_EQ(look(), expected) << key;
     }
+}
+
+// A blink shows and hides the eyelids: that is no step, and undo leaves the blink alone while
+// it gives the eyeshadow's closed-eye sprite back.
+TEST_F(LookHistoryTest, ABlinkIsNoStepAndUndoLeavesItsLidsAlone) {
+    tap(15, 0);
+    platform::SpriteRenderer& lids = layer("Stage/Player/Eyelids");
+    ASSERT_EQ(nameOf(lids.sprite), "eyeshadow_01_closed");
+    lids.setEnabled(true);  // mid-blink
+    frame();
+    lids.setEnabled(false);
+    frame();
+    lids.setEnabled(true);
+    press("Canvas/Undo");
+    EXPECT_EQ(nameOf(lids.sprite), "(none)");
+    EXPECT_TRUE(lids.enabled()) << "the blink's own";
+    EXPECT_FALSE(history_->steps().canUndo()) << "the eyeshadow was the only step";
 }
 
 // A try-on in a lock popup is no step until it is paid for; undo refunds and re-locks nothing.

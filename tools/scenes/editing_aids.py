@@ -23,17 +23,18 @@ def round_button(name, sprite, op, component, anchor, pos, size=140):
             "components": [image(sprite), op_button(op, component=component)]}
 
 
-def history(subjects, hold):
+def history(subjects, hold, sprite_only):
     return {"name": HISTORY, "components": [{
-        "type": "LookHistory", "subjects": subjects, "holdWhileOpen": hold, "editing": ITEMS,
+        "type": "LookHistory", "subjects": subjects, "spriteOnly": sprite_only,
+        "holdWhileOpen": hold, "editing": ITEMS,
         "undoButton": f"{ITEMS}/Undo", "redoButton": f"{ITEMS}/Redo"}]}
 
 
-def add(objects, canvas, buttons, subjects, hold):
+def add(objects, canvas, buttons, subjects, hold, sprite_only=()):
     items = find(canvas["children"], "ItemContentCanvas")["children"]
     items += buttons
     canvas_at = objects.index(canvas)
-    objects.insert(canvas_at, history(subjects, hold))
+    objects.insert(canvas_at, history(subjects, hold, list(sprite_only)))
 
 
 def furnish_dressup(objects, canvas):
@@ -42,7 +43,9 @@ def furnish_dressup(objects, canvas):
                round_button("Redo", "sprites/ui/btn_redo.svg", "Redo", HISTORY, (0, 0), (100, 870)),
                round_button("Dice", "sprites/ui/btn_dice.svg", "Roll", "RandomLook", (0, 0), (100, 1020))]
     add(objects, canvas, buttons, ["Bg/Character", "Bg/Backdrop"],
-        ["Canvas/PurchasePopup", "Canvas/VideoAdpopup", f"{ITEMS}/Makeup_Content/MakeupPurchasePopup"])
+        ["Canvas/PurchasePopup", "Canvas/VideoAdpopup", f"{ITEMS}/Makeup_Content/MakeupPurchasePopup"],
+        # The bride blinks: her eyelids' showing is the blink's, their sprite the eyeshadow's.
+        ["Bg/Character/ClosedEyes"])
     find(objects, "DressupScript")["components"].append(
         {"type": "RandomLook", "dressup": "DressupScript", "slot": "DressupScript/DiceSlot"})
     find(objects, "DressupScript").setdefault("children", []).append(dice_slot())

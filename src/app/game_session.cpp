@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/game_components.h"
@@ -11,6 +12,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
+#include "platform/display/frame_renderer.h"
 #include "platform/services/adnet/ad_settings.h"
 #include "platform/services/adnet/mobile_ads.h"
 #include "platform/services/analytics/analytics.h"
@@ -35,6 +37,8 @@ constexpr double kMaxFrameTime = 0.1;
 constexpr const char* kWindowWidthKey = "WindowW";
 constexpr const char* kWindowHeightKey = "WindowH";
 constexpr const char* kFullscreenKey = "Fullscreen";
+// How long an unchanged screen sleeps between looks at the game.
+constexpr int kIdleWaitMs = 50;
 }  // namespace
 
 bool stopRequested() {
@@ -127,10 +131,11 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
             platform::log::info("Playing without controllers: " + why);
         if (options.recordAudio) {
             // the recording takes the place of the sound card
-        } else if (auto device = platform::makeSdlAudioDevice(&why)) {
-            platform::setAudioDevice(std::move(device));
         } else {
-            platform::log::info("Playing without sound: " + why);
+            // The sound card opens once the first frame is shown; sounds wait for it.
+            platform::BackgroundAudio audio = platform::makeSdlAudioDeviceOpenedLater();
+            platform::setAudioDevice(std::move(audio.device));
+            session->openAudio_ = std::move(audio.openInBackground);
         }
     }
     if (!session->engine_->loadSceneNow(core::scene::kSplash)) {
@@ -171,8 +176,17 @@ bool GameSession::ensureDisplay(std::string* error) {
         }
         display.fullscreen = options_.fullscreen || prefs.getInt(kFullscreenKey) == 1;
     }
+    display.vsync = options_.vsync;
     display_ = platform::Display::create(display, error);
-    return display_ != nullptr;
+    if (!display_) return false;
+    // Sprite rasters are kept between runs, keyed by each file's content and size.
+    fs::path cache;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        cache = fs::path(xdg) / "shaadi";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        cache = fs::path(home) / ".cache/shaadi";
+    display_->frameRenderer().sprites().setDiskCache(cache);
+    return true;
 }
 
 bool GameSession::ensureControllers(std::string* error) {
@@ -207,21 +221,34 @@ int GameSession::runWindowed() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool fullscreen = display_->fullscreen();
-    while (!stopRequested() && display_->pollEvents(*engine_)) {
+    while (!stopRequested()) {
+        const auto now = Clock::now();
+        const double dt =
+            std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (!frame(dt)) break;
         // F11 is kept at once, so that the choice outlives a crash.
         if (display_->fullscreen() != fullscreen) {
             fullscreen = display_->fullscreen();
             rememberWindow();
         }
-        const auto now = Clock::now();
-        const double dt =
-            std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
-        last = now;
-        engine_->step(dt);
-        display_->render(*engine_);
+        // A frame that changed nothing on screen: sleep until input comes or a little time
+        // passes, for timed sequences and anything else that may change the picture later.
+        if (!lastFrameDrawn_) display_->waitForInput(kIdleWaitMs);
     }
     rememberWindow();
     return 0;
+}
+
+bool GameSession::frame(double seconds) {
+    if (!display_->pollEvents(*engine_)) return false;
+    engine_->step(seconds);
+    lastFrameDrawn_ = display_->render(*engine_);
+    if (openAudio_) {
+        openAudio_();
+        openAudio_ = nullptr;
+    }
+    return true;
 }
 
 int GameSession::runHeadless(std::optional<double> seconds) {

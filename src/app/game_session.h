@@ -27,6 +27,8 @@ class GameSession {
     ~GameSession();
 
     platform::Engine& engine() { return *engine_; }
+    // The window, or the headless surface once a screenshot asked for one; null before.
+    platform::Display* display() { return display_.get(); }
     const Options& options() const { return options_; }
     // The folder of preferences, analytics events, crash reports and the log.
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -37,6 +39,9 @@ class GameSession {
     bool screenshot(const std::filesystem::path& file, std::string* error);
     // The windowed game: real frame time, until the window closes or a signal arrives.
     int runWindowed();
+    // One frame of the windowed game: events, a step of `seconds`, drawing. False once the
+    // window was closed.
+    bool frame(double seconds);
     // Headless without a script: fixed steps until `seconds` of game time or a signal.
     int runHeadless(std::optional<double> seconds);
 
@@ -57,6 +62,8 @@ class GameSession {
     std::unique_ptr<platform::Display> display_;
     std::unique_ptr<platform::Controllers> controllers_;
     bool unsavedNoticeShown_ = false;
+    bool lastFrameDrawn_ = true;
+    std::function<void()> openAudio_;  // once the first frame is shown
 };
 
 // Set by SIGINT and SIGTERM: the run ends cleanly at the end of the frame.

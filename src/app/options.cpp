@@ -14,6 +14,7 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
     CLI::App cli{"Shaadi Stylist: dress and make up a bride for her wedding."};
     cli.set_version_flag("--version", std::string("shaadi ") + SHAADI_VERSION);
     std::string window, script, dataDir, assets, ads, screenshot, recordAudio;
+    std::string vsync = "on";
     cli.add_flag("--headless", options.headless,
                  "run without a window, in fixed time steps, as fast as possible");
     cli.add_option("--script", script,
@@ -39,6 +40,10 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
                  "show developer tools: the ad test button on the main menu (F12 opens it anyway)");
     cli.add_option("--record-audio", recordAudio,
                    "mix the game's sound in game time into this WAV file instead of playing it");
+    cli.add_option("--vsync", vsync,
+                   "windowed: wait for the screen's refresh before showing a frame (on|off, "
+                   "default on)")
+        ->check(CLI::IsMember({"on", "off"}));
     bool scriptHelp = false;
     cli.add_flag("--script-help", scriptHelp,
                  "list the play-script commands with their arguments and meanings");
@@ -92,6 +97,7 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
     if (!ads.empty()) options.adsSettings = ads;
     if (!screenshot.empty()) options.screenshot = screenshot;
     if (!recordAudio.empty()) options.recordAudio = recordAudio;
+    options.vsync = vsync == "on";
     return ParseOutcome::Run;
 }
 

@@ -29,6 +29,8 @@ struct Options {
     std::optional<double> runSeconds;
     // Mix the game's sound in game time into this WAV file instead of playing it.
     std::optional<std::filesystem::path> recordAudio;
+    // Windowed: present in step with the screen's refresh (on) or as soon as a frame is drawn.
+    bool vsync = true;
 };
 
 // Bounds of what the command line accepts; beyond them a run would only exhaust the machine.

@@ -83,6 +83,7 @@ TEST(CommandLineTest, BadInvocationsExitTwoWithAUsageLine) {
         {"--window big", "--window expects WxH"},
         {"--headless --script /nonexistent/script.play", "cannot read the play script"},
         {"--fps 0", "usage:"},
+        {"--vsync maybe", "--vsync"},
         // Edges that once ran to a success that meant nothing, or ran out of memory.
         {"--headless --script " + data.string(), "is a folder"},
         {"--headless --run-seconds nan", "--run-seconds expects a number of seconds"},

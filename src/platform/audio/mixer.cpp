@@ -54,10 +54,109 @@ std::shared_ptr<const Pcm> decodeWav(const std::filesystem::path& file, std::str
     return pcm;
 }
 
+std::unique_ptr<PcmStream> PcmStream::open(const std::filesystem::path& file, bool loop,
+                                           std::string* error) {
+    std::unique_ptr<PcmStream> s(new PcmStream());
+    s->in_.open(file, std::ios::binary);
+    auto fail = [&](const std::string& why) -> std::unique_ptr<PcmStream> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    char riff[12];
+    if (!s->in_.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return fail("not a WAV file");
+    uint16_t tag = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    for (;;) {
+        char id[4];
+        uint32_t size = 0;
+        if (!s->in_.read(id, 4) || !s->in_.read(reinterpret_cast<char*>(&size), 4))
+            return fail("no sound data in the WAV file");
+        if (std::memcmp(id, "fmt ", 4) == 0) {
+            char fmt[16];
+            if (size < 16 || !s->in_.read(fmt, 16)) return fail("a damaged WAV format");
+            std::memcpy(&tag, fmt, 2);
+            std::memcpy(&channels, fmt + 2, 2);
+            std::memcpy(&rate, fmt + 4, 4);
+            std::memcpy(&bits, fmt + 14, 2);
+            s->in_.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (std::memcmp(id, "data", 4) == 0) {
+            s->dataStart_ = s->in_.tellg();
+            s->dataBytes_ = size;
+            break;
+        } else {
+            s->in_.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    if (tag != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || rate < 1000 ||
+        rate > 192000)
+        return fail("not 8- or 16-bit PCM in one or two channels");
+    s->frameBytes_ = channels * bits / 8;
+    s->dataBytes_ -= s->dataBytes_ % static_cast<uint32_t>(s->frameBytes_);
+    if (s->dataBytes_ == 0) return fail("no sound data in the WAV file");
+    s->loop_ = loop;
+    s->stream_ =
+        SDL_NewAudioStream(bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(channels),
+                           static_cast<int>(rate), AUDIO_F32SYS, kMixChannels, kMixRate);
+    if (!s->stream_) return fail(SDL_GetError());
+    return s;
+}
+
+PcmStream::~PcmStream() {
+    if (stream_) SDL_FreeAudioStream(stream_);
+}
+
+size_t PcmStream::read(float* out, size_t frames) {
+    const int wanted = static_cast<int>(frames * kMixChannels * sizeof(float));
+    char chunk[8192];
+    while (SDL_AudioStreamAvailable(stream_) < wanted && !flushed_) {
+        if (readBytes_ == dataBytes_) {
+            if (loop_) {
+                // On from the start: the converter carries over the end, so the loop has no seam.
+                readBytes_ = 0;
+                in_.clear();
+                in_.seekg(dataStart_);
+            } else {
+                SDL_AudioStreamFlush(stream_);
+                flushed_ = true;
+                break;
+            }
+        }
+        const uint32_t n = std::min<uint32_t>(sizeof chunk, dataBytes_ - readBytes_);
+        in_.read(chunk, n);
+        const auto got = static_cast<uint32_t>(in_.gcount());
+        if (got == 0) {  // the file was cut short under us: end here
+            readBytes_ = dataBytes_;
+            loop_ = false;
+            continue;
+        }
+        readBytes_ += got;
+        SDL_AudioStreamPut(stream_, chunk, static_cast<int>(got));
+    }
+    const int got = SDL_AudioStreamGet(stream_, out, wanted);
+    return got > 0 ? static_cast<size_t>(got) / (kMixChannels * sizeof(float)) : 0;
+}
+
+void Mixer::playStream(uint64_t voice, std::unique_ptr<PcmStream> stream, float volume) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+    if (stream) {
+        Voice v(voice, nullptr, volume, false);
+        v.stream = std::move(stream);
+        voices_.push_back(std::move(v));
+    }
+}
+
+void Mixer::stopAll() {
+    std::lock_guard lock(mutex_);
+    voices_.clear();
+}
+
 void Mixer::play(uint64_t voice, std::shared_ptr<const Pcm> pcm, float volume, bool loop) {
     std::lock_guard lock(mutex_);
     std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
-    if (pcm && pcm->frames() > 0) voices_.push_back({voice, std::move(pcm), volume, loop});
+    if (pcm && pcm->frames() > 0) voices_.emplace_back(voice, std::move(pcm), volume, loop);
 }
 
 void Mixer::stop(uint64_t voice) {
@@ -74,7 +173,7 @@ void Mixer::setVolume(uint64_t voice, float volume) {
 
 void Mixer::playOneShot(std::shared_ptr<const Pcm> pcm, float volume) {
     std::lock_guard lock(mutex_);
-    if (pcm && pcm->frames() > 0) voices_.push_back({0, std::move(pcm), volume, false});
+    if (pcm && pcm->frames() > 0) voices_.emplace_back(0, std::move(pcm), volume, false);
 }
 
 void Mixer::setPaused(bool paused) {
@@ -96,6 +195,13 @@ void Mixer::mix(int16_t* out, size_t frames) {
     }
     scratch_.assign(count, 0.0f);
     for (Voice& v : voices_) {
+        if (v.stream) {
+            streamed_.resize(count);
+            const size_t got = v.stream->read(streamed_.data(), frames);
+            for (size_t i = 0; i < got * kMixChannels; ++i) scratch_[i] += streamed_[i] * v.volume;
+            if (got < frames) v.ended = true;
+            continue;
+        }
         const std::vector<float>& src = v.pcm->samples;
         const size_t length = v.pcm->frames();
         for (size_t f = 0; f < frames && v.position < length; ++f) {
@@ -104,7 +210,9 @@ void Mixer::mix(int16_t* out, size_t frames) {
             if (++v.position == length && v.loop) v.position = 0;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.pcm->frames(); });
+    std::erase_if(voices_, [](const Voice& v) {
+        return v.stream ? v.ended : !v.loop && v.position >= v.pcm->frames();
+    });
     for (size_t f = 0; f < frames; ++f) {
         const float l = scratch_[f * 2], r = scratch_[f * 2 + 1];
         const float peak = std::max(std::abs(l), std::abs(r));
@@ -134,6 +242,14 @@ std::shared_ptr<const Pcm> MixingAudioDevice::load(const AudioClip& clip) {
 }
 
 void MixingAudioDevice::play(uint64_t sourceId, const AudioClip& clip, float volume, bool loop) {
+    if (clip.duration >= kStreamSeconds && !failed_.contains(clip.file.string())) {
+        std::string why;
+        if (auto stream = PcmStream::open(clip.file, loop, &why)) {
+            mixer_.playStream(sourceId, std::move(stream), volume);
+            return;
+        }
+        // Not a layout the stream reads: decoded whole instead, which says why if it fails.
+    }
     mixer_.play(sourceId, load(clip), volume, loop);
 }
 

@@ -2,8 +2,11 @@
 // Our own mixer: every voice is summed in floating point and the sum goes through a limiter,
 // so however many clips start at once the output never clips. The window's audio device pulls
 // from it on SDL's audio thread; a recording device pulls from it in game time, headless.
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,10 +30,38 @@ struct Pcm {
 // Decodes a WAV file into the mix format; null with *error set when it cannot.
 std::shared_ptr<const Pcm> decodeWav(const std::filesystem::path& file, std::string* error);
 
+// A WAV file read and converted a little at a time as it plays (long clips: the music), so
+// starting it costs no more than opening the file. A looping stream goes on from the start
+// without a seam.
+class PcmStream {
+  public:
+    // Null with *error set when the file is not 8- or 16-bit PCM WAV.
+    static std::unique_ptr<PcmStream> open(const std::filesystem::path& file, bool loop,
+                                           std::string* error);
+    PcmStream(const PcmStream&) = delete;
+    PcmStream& operator=(const PcmStream&) = delete;
+    ~PcmStream();
+    // Up to `frames` interleaved stereo frames of the mix format; fewer only at the end.
+    size_t read(float* out, size_t frames);
+
+  private:
+    PcmStream() = default;
+    std::ifstream in_;
+    std::streamoff dataStart_ = 0;
+    uint32_t dataBytes_ = 0, readBytes_ = 0;
+    int frameBytes_ = 0;
+    bool loop_ = false;
+    bool flushed_ = false;
+    SDL_AudioStream* stream_ = nullptr;
+};
+
 class Mixer {
   public:
     // A voice id names one audio source's voice: a new sound on it replaces the old one.
     void play(uint64_t voice, std::shared_ptr<const Pcm> pcm, float volume, bool loop);
+    void playStream(uint64_t voice, std::unique_ptr<PcmStream> stream, float volume);
+    // Silences every voice.
+    void stopAll();
     void stop(uint64_t voice);
     void setVolume(uint64_t voice, float volume);
     // A one-shot plays to its end over whatever else plays.
@@ -44,22 +75,28 @@ class Mixer {
 
   private:
     struct Voice {
+        Voice(uint64_t id_, std::shared_ptr<const Pcm> pcm_, float volume_, bool loop_)
+            : id(id_), pcm(std::move(pcm_)), volume(volume_), loop(loop_) {}
         uint64_t id;  // 0 for a one-shot
         std::shared_ptr<const Pcm> pcm;
         float volume;
         bool loop;
-        size_t position = 0;  // in frames
+        size_t position = 0;                // in frames
+        std::shared_ptr<PcmStream> stream;  // instead of pcm
+        bool ended = false;
     };
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     std::vector<float> scratch_;
+    std::vector<float> streamed_;
     bool paused_ = false;
     float gain_ = 1;  // the limiter's gain, recovering towards 1 after a loud passage
     uint64_t clipped_ = 0;
 };
 
-// An audio device that mixes with a Mixer; clips are decoded once, on first use.
+// An audio device that mixes with a Mixer; clips are decoded once, on first use, except long
+// ones, which are streamed from their files as they play.
 class MixingAudioDevice : public AudioDevice {
   public:
     void play(uint64_t sourceId, const AudioClip& clip, float volume, bool loop) override;
@@ -69,6 +106,9 @@ class MixingAudioDevice : public AudioDevice {
     void setPaused(bool paused) override;
 
     Mixer& mixer() { return mixer_; }
+
+    // Clips at least this long are streamed.
+    static constexpr double kStreamSeconds = 2;
 
   private:
     std::shared_ptr<const Pcm> load(const AudioClip& clip);

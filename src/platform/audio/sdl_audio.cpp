@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include "platform/audio/mixer.h"
+#include "platform/system/log.h"
 
 namespace platform {
 namespace {
@@ -11,6 +16,11 @@ namespace {
 class SdlAudioDevice : public MixingAudioDevice {
   public:
     bool open(std::string* error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (error) *error = std::string("No audio device: ") + SDL_GetError();
+            return false;
+        }
+        audioStarted_ = true;
         SDL_AudioSpec want{};
         want.freq = kMixRate;
         want.format = AUDIO_S16SYS;
@@ -25,37 +35,58 @@ class SdlAudioDevice : public MixingAudioDevice {
         // No changes allowed: SDL converts our format to whatever the hardware takes.
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (device_ == 0) {
-            if (error) *error = SDL_GetError();
+            if (error) *error = std::string("No audio device: ") + SDL_GetError();
             return false;
         }
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
 
+    // Opened later on a thread: what plays meanwhile waits in the mixer.
+    void openInBackground() {
+        opener_ = std::thread([this] {
+            std::string why;
+            if (!open(&why)) {
+                silent_ = true;
+                mixer().stopAll();
+                log::info("Playing without sound: " + why);
+            }
+        });
+    }
+
+    void play(uint64_t sourceId, const AudioClip& clip, float volume, bool loop) override {
+        if (!silent_) MixingAudioDevice::play(sourceId, clip, volume, loop);
+    }
+    void playOneShot(uint64_t sourceId, const AudioClip& clip, float volume) override {
+        if (!silent_) MixingAudioDevice::playOneShot(sourceId, clip, volume);
+    }
+
     ~SdlAudioDevice() override {
+        if (opener_.joinable()) opener_.join();
         if (device_ != 0) SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 
   private:
     SDL_AudioDeviceID device_ = 0;
+    bool audioStarted_ = false;
+    std::atomic<bool> silent_{false};
+    std::thread opener_;
 };
 
 }  // namespace
 
 std::unique_ptr<AudioDevice> makeSdlAudioDevice(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error) *error = std::string("No audio device: ") + SDL_GetError();
-        return nullptr;
-    }
     auto device = std::make_unique<SdlAudioDevice>();
-    std::string why;
-    if (!device->open(&why)) {
-        if (error) *error = "No audio device: " + why;
-        return nullptr;  // the device's destructor quits the audio subsystem
-    }
+    if (!device->open(error)) return nullptr;  // the device's destructor quits the subsystem
     return device;
+}
+
+BackgroundAudio makeSdlAudioDeviceOpenedLater() {
+    auto device = std::make_unique<SdlAudioDevice>();
+    SdlAudioDevice* raw = device.get();
+    return {std::move(device), [raw] { raw->openInBackground(); }};
 }
 
 }  // namespace platform

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -125,6 +125,64 @@ std::optional<double> svgNumber(const std::string& text) {
     if (ec != std::errc() || end == begin || !std::isfinite(value)) return std::nullopt;
     return value;
 }
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+std::string_view skipSpace(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && isSpace(s[i])) ++i;
+    return s.substr(i);
+}
+// The leading run of number characters ("120", "-1.5e3"; "120px" gives "120").
+std::string_view numberRun(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && isNumberChar(s[i])) ++i;
+    return s.substr(0, i);
+}
+
+// What follows `name = "` (or ') in the tag, leading spaces skipped, for the first `name`
+// after a space that has an `=` and a quote after it; nothing when there is none.
+std::optional<std::string_view> svgAttribute(std::string_view tag, std::string_view name,
+                                             bool afterSpace = true) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (afterSpace && (at == 0 || !isSpace(tag[at - 1]))) continue;
+        std::string_view rest = skipSpace(tag.substr(at + name.size()));
+        if (rest.empty() || rest[0] != '=') continue;
+        rest = skipSpace(rest.substr(1));
+        if (rest.empty() || (rest[0] != '"' && rest[0] != '\'')) continue;
+        return skipSpace(rest.substr(1));
+    }
+    return std::nullopt;
+}
+
+// The width and height of the first viewBox="x y w h" (spaces or commas between).
+std::optional<std::array<std::string_view, 2>> viewBoxSize(std::string_view tag) {
+    for (size_t from = 0;;) {
+        const std::optional<std::string_view> value =
+            svgAttribute(tag.substr(from), "viewBox", false);
+        if (!value) return std::nullopt;
+        std::string_view rest = *value;
+        std::array<std::string_view, 4> numbers;
+        bool ok = true;
+        for (size_t i = 0; i < 4 && ok; ++i) {
+            if (i > 0) {
+                size_t gap = 0;
+                while (gap < rest.size() && (rest[gap] == ' ' || rest[gap] == ',')) ++gap;
+                ok = gap > 0;
+                rest = rest.substr(gap);
+            }
+            numbers[i] = numberRun(rest);
+            ok = ok && !numbers[i].empty();
+            rest = rest.substr(numbers[i].size());
+        }
+        if (ok) return std::array<std::string_view, 2>{numbers[2], numbers[3]};
+        from = static_cast<size_t>(value->data() - tag.data());
+    }
+}
 }  // namespace
 
 bool readSvgSize(const fs::path& file, int& width, int& height, std::string* why) {
@@ -141,23 +199,20 @@ bool readSvgSize(const fs::path& file, int& width, int& height, std::string* why
     if (svg == std::string::npos) return fail("no <svg> element in its first 4096 bytes");
     const std::string tag = head.substr(svg, head.find('>', svg) - svg);
     // 0 when the attribute is absent; nothing when it is there but not a number.
-    auto attr = [&](const char* name) -> std::optional<double> {
-        std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([-+0-9.eE]*)");
-        std::smatch m;
-        if (!std::regex_search(tag, m, re)) return 0.0;
-        return svgNumber(m[1]);
+    auto attr = [&](std::string_view name) -> std::optional<double> {
+        const std::optional<std::string_view> value = svgAttribute(tag, name);
+        if (!value) return 0.0;
+        return svgNumber(std::string(numberRun(*value)));
     };
     const std::optional<double> w = attr("width"), h = attr("height");
     if (!w) return fail("its width is not a number");
     if (!h) return fail("its height is not a number");
     double sw = *w, sh = *h;
     if (sw <= 0 || sh <= 0) {
-        std::smatch m;
-        std::regex viewBox(
-            "viewBox\\s*=\\s*[\"']\\s*[-+0-9.eE]+[ ,]+[-+0-9.eE]+[ ,]+([-+0-9.eE]+)[ "
-            ",]+([-+0-9.eE]+)");
-        if (!std::regex_search(tag, m, viewBox)) return fail("no width, height or viewBox size");
-        const std::optional<double> vw = svgNumber(m[1]), vh = svgNumber(m[2]);
+        const std::optional<std::array<std::string_view, 2>> size = viewBoxSize(tag);
+        if (!size) return fail("no width, height or viewBox size");
+        const std::optional<double> vw = svgNumber(std::string((*size)[0]));
+        const std::optional<double> vh = svgNumber(std::string((*size)[1]));
         if (!vw || !vh) return fail("its viewBox size is not a number");
         sw = *vw;
         sh = *vh;

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include "platform/display/draw_list.h"
 #include "platform/display/frame_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/services/adnet/ad_overlay.h"
@@ -111,6 +113,14 @@ std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::str
         return nullptr;
     }
     display->frame_ = std::make_unique<render::FrameRenderer>(display->renderer_);
+    display->list_ = std::make_unique<render::DrawList>();
+    display->shown_ = std::make_unique<render::DrawList>();
+    const char* draw = std::getenv("SHAADI_DRAW");
+    const bool full = draw && std::string_view(draw) == "full";
+    display->drawChanges_ = options.drawChanges && !full;
+    display->vsync_ = options.vsync;
+    // An accelerated renderer's back buffer is gone after each present: it keeps the texture.
+    display->direct_ = options.direct && !full && display->rendererName() == "software";
     return display;
 }
 
@@ -292,6 +302,8 @@ void Display::handle(const SDL_Event& e, Engine& engine) {
                 windowedW_ = e.window.data1;
                 windowedH_ = e.window.data2;
             }
+            // The window's pixels may be gone or stale: the next frame draws all of it.
+            if (e.window.event != SDL_WINDOWEVENT_MOVED) redrawAll_ = true;
             break;
         case SDL_KEYDOWN: {
             // Keys reach the scene by name with their modifiers ("F12" opens the ad test
@@ -360,23 +372,72 @@ bool Display::ensureTarget(int w, int h) {
     return target_ != nullptr;
 }
 
-void Display::render(Engine& engine) {
+bool Display::render(Engine& engine) {
     routePointerToAds(engine);
     ++frames_;
-    if (headless_) {
-        frame_->draw(engine, surface_->w, surface_->h);
-        return;
-    }
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    // The frame goes to a texture first so that a screenshot can read it after presenting.
-    const bool kept = ensureTarget(ow, oh) && SDL_SetRenderTarget(renderer_, target_) == 0;
-    frame_->draw(engine, ow, oh);
+    if (headless_) {
+        ow = surface_->w;
+        oh = surface_->h;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    }
+    frame_->build(engine, ow, oh, *list_);
+    // The frame goes to a texture first when it cannot stay in the window between frames.
+    const bool kept = !headless_ && !direct_;
+    if (kept) {
+        if (!target_ || targetWidth_ != ow || targetHeight_ != oh) redrawAll_ = true;
+        if (!ensureTarget(ow, oh)) return false;
+    }
+    std::vector<SDL_Rect> damage;
+    if (!(redrawAll_ || !drawChanges_)) {
+        damage = list_->damageSince(*shown_);
+        if (damage.empty()) return false;  // the same picture as the last frame
+    }
+    if (kept) SDL_SetRenderTarget(renderer_, target_);
+    list_->draw(renderer_, damage);
+    lastDrawnPixels_ = 0;
+    for (const SDL_Rect& r : damage) lastDrawnPixels_ += static_cast<long>(r.w) * r.h;
+    if (damage.empty()) lastDrawnPixels_ = static_cast<long>(ow) * oh;
+    ++drawn_;
+    redrawAll_ = false;
+    std::swap(list_, shown_);
+    if (headless_) return true;
     if (kept) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     }
-    SDL_RenderPresent(renderer_);
+    if (direct_ && !damage.empty()) {
+        // Only the redrawn rectangles go to the screen.
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, damage.data(), static_cast<int>(damage.size()));
+        if (vsync_) waitForRefresh();
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+    return true;
+}
+
+void Display::waitForRefresh() {
+    // The software renderer has no refresh to wait for; a frame is shown at most once a
+    // refresh period, as presenting with vsync does.
+    SDL_DisplayMode mode{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    const int hz =
+        index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
+    const Uint64 period = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (lastShown_ != 0 && now - lastShown_ < period) {
+        SDL_Delay(static_cast<Uint32>((period - (now - lastShown_)) * 1000 /
+                                      SDL_GetPerformanceFrequency()));
+    }
+    lastShown_ = SDL_GetPerformanceCounter();
+}
+
+void Display::waitForInput(int ms) {
+    if (!headless_) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 bool Display::saveScreenshot(const fs::path& file, std::string* error) {
@@ -391,11 +452,17 @@ bool Display::saveScreenshot(const fs::path& file, std::string* error) {
     if (headless_) {
         shot = surface_;
     } else {
-        if (!target_) return fail("Screenshot " + file.string() + ": the frame was not kept");
-        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, targetWidth_, targetHeight_, 32,
-                                                             SDL_PIXELFORMAT_ARGB8888);
+        int ow = targetWidth_, oh = targetHeight_;
+        if (direct_) {
+            SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        } else if (!target_) {
+            return fail("Screenshot " + file.string() + ": the frame was not kept");
+        }
+        SDL_Surface* pixels =
+            SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!pixels) return fail(sdlError("Screenshot " + file.string()));
-        SDL_SetRenderTarget(renderer_, target_);
+        // Drawn into the window, the frame is read from it; kept, from its texture.
+        SDL_SetRenderTarget(renderer_, direct_ ? nullptr : target_);
         const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                               pixels->pixels, pixels->pitch);
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -406,7 +473,7 @@ bool Display::saveScreenshot(const fs::path& file, std::string* error) {
         shot = pixels;
         owned = true;
         // On a HiDPI screen the frame has more pixels than the window has points.
-        if (targetWidth_ != width() || targetHeight_ != height()) {
+        if (ow != width() || oh != height()) {
             SDL_Surface* scaled =
                 SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888);
             if (scaled) {
@@ -417,6 +484,13 @@ bool Display::saveScreenshot(const fs::path& file, std::string* error) {
             }
         }
     }
+    // The picture as the screen shows it: a window has no see-through pixels, whatever alpha a
+    // translucent fill left in the frame's own pixels.
+    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB888, 0);
+    if (owned) SDL_FreeSurface(shot);
+    if (!opaque) return fail(sdlError("Screenshot " + file.string()));
+    shot = opaque;
+    owned = true;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     const int saved = IMG_SavePNG(shot, file.string().c_str());

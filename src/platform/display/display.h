@@ -9,9 +9,16 @@
 // The renderer: SDL's GPU renderer where the machine has a GPU, else its software renderer
 // (which starts faster and draws faster than OpenGL on a software rasteriser). The
 // environment variable SHAADI_RENDERER=software|accelerated overrides the choice.
+//
+// Each frame is recorded first and compared with the one before: only the rectangles that
+// changed are drawn again, and a frame that changed nothing is neither drawn nor presented.
+// With the software renderer the window's own pixels are drawn into (and read back for a
+// screenshot); otherwise the frame is kept in a texture. SHAADI_DRAW=full (or the options
+// below) draws every frame whole into a kept texture instead: the pictures are the same.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/sdl_audio.h"  // makeSdlAudioDevice, set up beside the display
 #include "platform/scene/math.h"
@@ -28,7 +35,8 @@ class Engine;
 struct AdPointer;
 namespace render {
 class FrameRenderer;
-}
+class DrawList;
+}  // namespace render
 
 struct DisplayOptions {
     int width = 540;
@@ -38,6 +46,10 @@ struct DisplayOptions {
     // Windowed only: start in full screen (the desktop's own resolution, the picture
     // letterboxed in it); F11 switches either way.
     bool fullscreen = false;
+    // Redraw only what changed since the last frame (off: every frame whole).
+    bool drawChanges = true;
+    // Software renderer: draw into the window itself (off: into a kept texture, then copied).
+    bool direct = true;
 };
 
 class Display {
@@ -55,7 +67,10 @@ class Display {
     // the window was closed.
     bool pollEvents(Engine& engine);
     // Draws the frame; windowed it is presented, headless it stays in the offscreen surface.
-    void render(Engine& engine);
+    // False when the frame is the same as the last one: nothing was drawn or presented.
+    bool render(Engine& engine);
+    // Windowed: waits up to `ms` for the next input event (at once when one is queued).
+    void waitForInput(int ms);
     // The last rendered frame as PNG at the window size.
     bool saveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
     bool headless() const { return headless_; }
@@ -75,6 +90,11 @@ class Display {
     // The canvas point under a point of the window, in SDL's window coordinates.
     Vec2 canvasFromWindow(Vec2 windowPoint) const;
     uint64_t framesRendered() const { return frames_; }
+    // Frames that drew something, and the pixels of the last one that did.
+    uint64_t framesDrawn() const { return drawn_; }
+    long lastDrawnPixels() const { return lastDrawnPixels_; }
+    // The next frame is drawn whole (a window that was uncovered or resized).
+    void redrawAll() { redrawAll_ = true; }
     render::FrameRenderer& frameRenderer() { return *frame_; }
 
   private:
@@ -85,6 +105,7 @@ class Display {
     void queuePointer(Engine& engine, int kind, Vec2 windowPoint, Vec2 wheel = {});
     bool ensureTarget(int width, int height);
     void routePointerToAds(Engine& engine);
+    void waitForRefresh();
 
     bool headless_ = false;
     bool videoStarted_ = false;
@@ -95,6 +116,15 @@ class Display {
     SDL_Texture* target_ = nullptr;   // windowed frame, kept for screenshots
     int targetWidth_ = 0, targetHeight_ = 0;
     std::unique_ptr<render::FrameRenderer> frame_;
+    // This frame and the last one drawn, as recorded.
+    std::unique_ptr<render::DrawList> list_, shown_;
+    bool drawChanges_ = true;
+    bool direct_ = true;
+    bool redrawAll_ = true;
+    bool vsync_ = true;
+    uint64_t lastShown_ = 0;
+    uint64_t drawn_ = 0;
+    long lastDrawnPixels_ = 0;
     // Shared with the interceptor installed on the engine, so a press that began in one frame
     // ends in the overlay in a later one whichever engine the display serves.
     std::shared_ptr<AdPointer> adPointer_;

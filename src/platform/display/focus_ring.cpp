@@ -1,5 +1,6 @@
 // The keyboard focus ring: a gold band with a dark inner edge just outside the focused
 // button, over every widget and under the ad overlay.
+#include "platform/display/draw_list.h"
 #include "platform/display/frame_renderer.h"
 #include "platform/display/shapes.h"
 #include "platform/scene/engine.h"
@@ -13,7 +14,7 @@ constexpr float kGap = 8;    // canvas units between the button and the ring
 constexpr float kBand = 10;  // the gold band
 constexpr float kEdge = 4;   // the dark line inside it
 
-void frame(SDL_Renderer* renderer, const Rect& outer, float width, Color color) {
+void frame(DrawList& renderer, const Rect& outer, float width, Color color) {
     fillRect(renderer, {outer.x, outer.y, outer.w, width}, color);
     fillRect(renderer, {outer.x, outer.y + outer.h - width, outer.w, width}, color);
     fillRect(renderer, {outer.x, outer.y + width, width, outer.h - 2 * width}, color);
@@ -30,10 +31,10 @@ void FrameRenderer::drawFocusRing(Engine& engine) {
     const float grow = kGap + kBand;
     const Rect outer = viewport_.pixelRectFromCanvas(
         {ring.x - grow, ring.y - grow, ring.w + 2 * grow, ring.h + 2 * grow});
-    frame(renderer_, outer, kBand * s, kRingGold);
+    frame(*list_, outer, kBand * s, kRingGold);
     const Rect inner{outer.x + kBand * s, outer.y + kBand * s, outer.w - 2 * kBand * s,
                      outer.h - 2 * kBand * s};
-    frame(renderer_, inner, kEdge * s, kRingEdge);
+    frame(*list_, inner, kEdge * s, kRingEdge);
 }
 
 }  // namespace platform::render

@@ -43,25 +43,35 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
 
 void FrameRenderer::draw(Engine& engine, int outputWidth, int outputHeight) {
+    build(engine, outputWidth, outputHeight, scratch_);
+    scratch_.draw(renderer_, {});
+}
+
+void FrameRenderer::build(Engine& engine, int outputWidth, int outputHeight, DrawList& into) {
+    list_ = &into;
+    into.clear(outputWidth, outputHeight);
     sprites_.beginFrame();
     texts_.beginFrame();
     viewport_ = Viewport::letterbox(outputWidth, outputHeight);
     // The bars, then the picture's background; every pixel is covered once.
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    into.setClip(nullptr);
     const Rect& p = viewport_.pixels;
     const float ow = static_cast<float>(outputWidth), oh = static_cast<float>(outputHeight);
     for (const Rect& bar : {Rect{0, 0, p.x, oh}, Rect{p.x + p.w, 0, ow - p.x - p.w, oh},
                             Rect{p.x, 0, p.w, p.y}, Rect{p.x, p.y + p.h, p.w, oh - p.y - p.h}}) {
-        if (bar.w > 0 && bar.h > 0) fillRect(renderer_, bar, kBarColor);
+        if (bar.w > 0 && bar.h > 0) fillRect(into, bar, kBarColor);
     }
     setClip(nullptr);
-    fillRect(renderer_, viewport_.pixels, kBackgroundColor);
+    fillRect(into, viewport_.pixels, kBackgroundColor);
 
     drawWorld(engine);
     drawUi(engine);
     drawFocusRing(engine);
     drawOverlay(engine.time());
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Sprites first seen this frame were rasterised on the workers meanwhile.
+    sprites_.finishPending();
+    into.resolve();
+    list_ = nullptr;
 }
 
 void FrameRenderer::drawWorld(Engine& engine) {
@@ -86,12 +96,12 @@ void FrameRenderer::drawWorld(Engine& engine) {
                           std::abs(h)};
         if (!insideClip(pixels)) continue;
         const SDL_Rect snapped = snapToPixels(pixels);
-        SDL_Texture* texture = sprites_.texture(sprite, snapped.w, snapped.h);
+        const TextureRef* texture = sprites_.texture(sprite, snapped.w, snapped.h);
         if (!texture) continue;
         int flip = SDL_FLIP_NONE;
         if ((w < 0) != sr.flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (h < 0) flip |= SDL_FLIP_VERTICAL;
-        copy(texture, pixels, {0, 0, 1, 1}, sr.color, static_cast<SDL_RendererFlip>(flip));
+        copy(*texture, pixels, {0, 0, 1, 1}, sr.color, static_cast<SDL_RendererFlip>(flip));
     }
     // World bursts above the world's sprites, below every canvas.
     for (const ParticleSystem* ps : bursts) drawBurst(*ps, false);
@@ -115,7 +125,8 @@ void FrameRenderer::drawBurst(const ParticleSystem& ps, bool onCanvas) {
     const BurstShape shape{ps.burstSeed(), ps.count, ps.burstSeconds, ps.speed, ps.size, ps.loop};
     const int baseSize = std::max(1, static_cast<int>(std::lround(ps.size * unitPixels)));
     // One rasterisation at the burst's full size, scaled down as particles shrink.
-    SDL_Texture* texture = ps.sprite ? sprites_.texture(*ps.sprite, baseSize, baseSize) : nullptr;
+    const TextureRef* texture =
+        ps.sprite ? sprites_.texture(*ps.sprite, baseSize, baseSize) : nullptr;
     if (ps.sprite && !texture) return;
     for (const Particle& p : burstParticles(shape, ps.elapsed())) {
         const Vec2 at{origin.x + p.offset.x * unitPixels, origin.y - p.offset.y * unitPixels};
@@ -123,9 +134,9 @@ void FrameRenderer::drawBurst(const ParticleSystem& ps, bool onCanvas) {
         Color c = ps.color;
         c.a *= p.alpha;
         if (texture)
-            copy(texture, {at.x - side / 2, at.y - side / 2, side, side}, {0, 0, 1, 1}, c);
+            copy(*texture, {at.x - side / 2, at.y - side / 2, side, side}, {0, 0, 1, 1}, c);
         else
-            fillDisc(renderer_, at, side / 2, c);
+            fillDisc(*list_, at, side / 2, c);
     }
 }
 
@@ -152,7 +163,7 @@ void FrameRenderer::drawOverlay(double gameTime) {
     for (const adnet::OverlayElement& e : elements) {
         const Rect pixels = viewport_.pixelRectFromCanvas(e.rect);
         if (e.kind == adnet::OverlayElement::Kind::FilledRect) {
-            fillRoundedRect(renderer_, pixels, e.cornerRadius * s, e.color);
+            fillRoundedRect(*list_, pixels, e.cornerRadius * s, e.color);
             continue;
         }
         const TextAlignment align = e.align == adnet::TextAlign::Left     ? TextAlignment::Left
@@ -165,8 +176,8 @@ void FrameRenderer::drawOverlay(double gameTime) {
     }
 }
 
-void FrameRenderer::copy(SDL_Texture* texture, const Rect& wanted, const Rect& wantedUv, Color tint,
-                         SDL_RendererFlip flip) {
+void FrameRenderer::copy(const TextureRef& texture, const Rect& wanted, const Rect& wantedUv,
+                         Color tint, SDL_RendererFlip flip) {
     Rect pixels = wanted;
     Rect uv = wantedUv;
     // A picture far larger than the window is cut to the clip first: a flipped copy makes a
@@ -186,26 +197,9 @@ void FrameRenderer::copy(SDL_Texture* texture, const Rect& wanted, const Rect& w
               (d - c) * wantedUv.h};
         pixels = {x0, y0, x1 - x0, y1 - y0};
     }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const SDL_Rect src{
-        static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
-        static_cast<int>(std::lround(uv.w * tw)), static_cast<int>(std::lround(uv.h * th))};
-    if (src.w <= 0 || src.h <= 0) return;
     const SDL_Color c = toSdlColor(tint);
     if (c.a == 0) return;
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    // The texture's own size when it is within a pixel of the wanted one, so the software
-    // renderer copies without scaling.
-    SDL_Rect dst = snapToPixels(pixels);
-    if (std::abs(dst.w - src.w) <= 1) dst.w = src.w;
-    if (std::abs(dst.h - src.h) <= 1) dst.h = src.h;
-    if (dst.w <= 0 || dst.h <= 0) return;
-    if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopy(renderer_, texture, &src, &dst);
-    else
-        SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, flip);
+    list_->copy(texture, pixels, uv, c, flip);
 }
 
 void FrameRenderer::drawTextBlock(const RenderedText& text, const Rect& box, TextAlignment align,
@@ -217,7 +211,7 @@ void FrameRenderer::drawTextBlock(const RenderedText& text, const Rect& box, Tex
     float y = box.y + (box.h - th) / 2;
     if (valign < 0) y = box.y;
     if (valign > 0) y = box.y + box.h - th;
-    copy(text.texture, {x, y, tw, th}, {0, 0, 1, 1}, {1, 1, 1, alpha});
+    copy(text.ref, {x, y, tw, th}, {0, 0, 1, 1}, {1, 1, 1, alpha});
 }
 
 void FrameRenderer::setClip(const Rect* canvasClip) {
@@ -234,7 +228,7 @@ void FrameRenderer::setClip(const Rect* canvasClip) {
         static_cast<int>(std::lround(r.y + r.h)) - static_cast<int>(std::lround(r.y))};
     clip_ = {static_cast<float>(sdl.x), static_cast<float>(sdl.y), static_cast<float>(sdl.w),
              static_cast<float>(sdl.h)};
-    SDL_RenderSetClipRect(renderer_, &sdl);
+    list_->setClip(&sdl);
 }
 
 bool FrameRenderer::insideClip(const Rect& pixels) const {

@@ -4,6 +4,7 @@
 // and bursts in hierarchy order, then the ad overlay, all inside the letterboxed 9:16 picture.
 #include <SDL.h>
 
+#include "platform/display/draw_list.h"
 #include "platform/display/sprite_cache.h"
 #include "platform/display/text_cache.h"
 #include "platform/display/viewport.h"
@@ -28,7 +29,9 @@ class FrameRenderer {
   public:
     explicit FrameRenderer(SDL_Renderer* renderer);
 
-    // Draws into the renderer's current target, which is outputWidth x outputHeight pixels.
+    // Records the frame for an output of outputWidth x outputHeight pixels, its sprites ready.
+    void build(Engine& engine, int outputWidth, int outputHeight, DrawList& into);
+    // Records it and draws all of it into the renderer's current target.
     void draw(Engine& engine, int outputWidth, int outputHeight);
     const Viewport& viewport() const { return viewport_; }
     SpriteCache& sprites() { return sprites_; }
@@ -44,7 +47,7 @@ class FrameRenderer {
     // The keyboard focus ring around the focused button (focus_ring.cpp).
     void drawFocusRing(Engine& engine);
     // Copies the `uv` part of the texture into `pixels`, tinted.
-    void copy(SDL_Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
+    void copy(const TextureRef& texture, const Rect& pixels, const Rect& uv, Color tint,
               SDL_RendererFlip flip = SDL_FLIP_NONE);
     void drawTextBlock(const RenderedText& text, const Rect& box, TextAlignment align, int valign,
                        float alpha);
@@ -53,6 +56,8 @@ class FrameRenderer {
     bool insideClip(const Rect& pixels) const;
 
     SDL_Renderer* renderer_;
+    DrawList* list_ = nullptr;  // the frame being recorded
+    DrawList scratch_;
     SpriteCache sprites_;
     TextCache texts_;
     Viewport viewport_;

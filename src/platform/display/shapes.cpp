@@ -14,15 +14,15 @@ Uint8 channel(float v) {
 }
 
 // A convex polygon as a fan around its first point.
-void fillFan(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& fan) {
+void fillFan(DrawList& list, const TextureRef* texture, const std::vector<SDL_Vertex>& fan) {
     if (fan.size() < 3) return;
     std::vector<int> indices;
     indices.reserve((fan.size() - 2) * 3);
     for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) {
         indices.insert(indices.end(), {0, i, i + 1});
     }
-    SDL_RenderGeometry(renderer, texture, fan.data(), static_cast<int>(fan.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    list.geometry(texture, fan.data(), static_cast<int>(fan.size()), indices.data(),
+                  static_cast<int>(indices.size()));
 }
 
 SDL_Vertex vertex(float x, float y, SDL_Color color, float u = 0, float v = 0) {
@@ -67,20 +67,14 @@ std::vector<Vec2> radialFillOutline(float amount) {
     return points;
 }
 
-void fillRect(SDL_Renderer* renderer, const Rect& pixels, Color color) {
-    const SDL_Color c = toSdlColor(color);
-    if (c.a == 0) return;
-    // Opaque fills skip blending: the software renderer blends per pixel, copies by row.
-    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    const SDL_Rect r = snapToPixels(pixels);
-    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
+void fillRect(DrawList& list, const Rect& pixels, Color color) {
+    list.fill(snapToPixels(pixels), toSdlColor(color));
 }
 
-void fillRoundedRect(SDL_Renderer* renderer, const Rect& pixels, float radius, Color color) {
+void fillRoundedRect(DrawList& list, const Rect& pixels, float radius, Color color) {
     radius = std::clamp(radius, 0.0f, std::min(pixels.w, pixels.h) / 2);
     if (radius < 1) {
-        fillRect(renderer, pixels, color);
+        fillRect(list, pixels, color);
         return;
     }
     const SDL_Color c = toSdlColor(color);
@@ -101,10 +95,10 @@ void fillRoundedRect(SDL_Renderer* renderer, const Rect& pixels, float radius, C
         }
     }
     fan.push_back(fan[1]);
-    fillFan(renderer, nullptr, fan);
+    fillFan(list, nullptr, fan);
 }
 
-void fillDisc(SDL_Renderer* renderer, Vec2 centre, float radius, Color color) {
+void fillDisc(DrawList& list, Vec2 centre, float radius, Color color) {
     const SDL_Color c = toSdlColor(color);
     if (c.a == 0 || radius <= 0) return;
     const int steps = std::clamp(static_cast<int>(radius), 8, 32);
@@ -114,17 +108,17 @@ void fillDisc(SDL_Renderer* renderer, Vec2 centre, float radius, Color color) {
         const float a = static_cast<float>(s) / steps * kTurn;
         fan.push_back(vertex(centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius, c));
     }
-    fillFan(renderer, nullptr, fan);
+    fillFan(list, nullptr, fan);
 }
 
-void fillRadial(SDL_Renderer* renderer, SDL_Texture* texture, const Rect& pixels, float amount,
+void fillRadial(DrawList& list, const TextureRef* texture, const Rect& pixels, float amount,
                 Color color) {
     const SDL_Color c = toSdlColor(color);
     std::vector<SDL_Vertex> fan;
     for (Vec2 p : radialFillOutline(amount)) {
         fan.push_back(vertex(pixels.x + p.x * pixels.w, pixels.y + p.y * pixels.h, c, p.x, p.y));
     }
-    fillFan(renderer, texture, fan);
+    fillFan(list, texture, fan);
 }
 
 }  // namespace platform::render

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/display/draw_list.h"
 #include "platform/scene/math.h"
 
 namespace platform::render {
@@ -18,11 +19,11 @@ SDL_Rect snapToPixels(const Rect& r);
 // centre and sweeping clockwise over `amount` of a turn; includes the corners it passes.
 std::vector<Vec2> radialFillOutline(float amount);
 
-void fillRect(SDL_Renderer* renderer, const Rect& pixels, Color color);
-void fillRoundedRect(SDL_Renderer* renderer, const Rect& pixels, float radius, Color color);
-void fillDisc(SDL_Renderer* renderer, Vec2 centre, float radius, Color color);
+void fillRect(DrawList& list, const Rect& pixels, Color color);
+void fillRoundedRect(DrawList& list, const Rect& pixels, float radius, Color color);
+void fillDisc(DrawList& list, Vec2 centre, float radius, Color color);
 // Draws the radial part of `texture` (or a flat colour when null) into `pixels`.
-void fillRadial(SDL_Renderer* renderer, SDL_Texture* texture, const Rect& pixels, float amount,
+void fillRadial(DrawList& list, const TextureRef* texture, const Rect& pixels, float amount,
                 Color color);
 
 }  // namespace platform::render

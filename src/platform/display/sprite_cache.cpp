@@ -1,8 +1,11 @@
 #include "platform/display/sprite_cache.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -10,12 +13,14 @@
 #include "platform/system/log.h"
 
 namespace platform::render {
+namespace fs = std::filesystem;
 namespace {
 
 // Far beyond any sprite on a phone-sized canvas; keeps a runaway scale from eating memory.
 constexpr int kMaxSide = 4096;
+constexpr char kMagic[4] = {'S', 'H', 'R', '1'};
 
-std::string keyOf(const std::filesystem::path& file, int width, int height) {
+std::string keyOf(const fs::path& file, int width, int height) {
     return file.string() + '|' + std::to_string(width) + 'x' + std::to_string(height);
 }
 
@@ -23,16 +28,190 @@ bool isSvg(const Sprite& sprite) {
     return sprite.file.extension() == ".svg";
 }
 
-}  // namespace
-
-SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
-    : renderer_(renderer), budget_(budgetBytes) {}
-
-SpriteCache::~SpriteCache() {
-    for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
+uint64_t hashBytes(const void* data, size_t size, uint64_t h = 0xcbf29ce484222325ull) {
+    // FNV-1a over 8-byte words, then the tail byte by byte.
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+    }
+    for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
 }
 
-SDL_Texture* SpriteCache::texture(const Sprite& sprite, int width, int height) {
+// Whether every pixel is opaque, and the box around the pixels that are not fully clear.
+bool scanAlpha(const SDL_Surface* s, SDL_Rect* content) {
+    bool opaque = true;
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const uint32_t a = row[x] >> 24;
+            if (a != 0xff) opaque = false;
+            if (a == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    // Nothing visible at all: a box of no size in the corner.
+    *content = x1 < 0 ? SDL_Rect{0, 0, 0, 1} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return opaque;
+}
+
+// A cached raster: magic, width, height, checksum of the pixels, then the ARGB pixels.
+SDL_Surface* readCached(const fs::path& file, std::string* damage) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;  // not cached yet
+    char magic[4];
+    uint32_t w = 0, h = 0;
+    uint64_t sum = 0;
+    in.read(magic, 4);
+    in.read(reinterpret_cast<char*>(&w), 4);
+    in.read(reinterpret_cast<char*>(&h), 4);
+    in.read(reinterpret_cast<char*>(&sum), 8);
+    if (!in || std::memcmp(magic, kMagic, 4) != 0 || w < 1 || h < 1 || w > kMaxSide ||
+        h > kMaxSide) {
+        *damage = "its header is damaged";
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    uint64_t check = 0xcbf29ce484222325ull;
+    for (int y = 0; y < s->h && in; ++y) {
+        char* row = static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        in.read(row, static_cast<std::streamsize>(rowBytes));
+        check = hashBytes(row, rowBytes, check);
+    }
+    if (!in || in.peek() != std::char_traits<char>::eof() || check != sum) {
+        *damage = !in ? "it is cut short" : "its pixels do not match their checksum";
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+void writeCached(const fs::path& file, const SDL_Surface* s) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return;
+    const size_t rowBytes = static_cast<size_t>(s->w) * 4;
+    uint64_t sum = 0xcbf29ce484222325ull;
+    for (int y = 0; y < s->h; ++y)
+        sum = hashBytes(static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                        rowBytes, sum);
+    // Written aside and renamed into place, so a reader never sees half a file.
+    const fs::path temp = file.string() + ".tmp" + std::to_string(getpid()) + "-" +
+                          std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const auto w = static_cast<uint32_t>(s->w), h = static_cast<uint32_t>(s->h);
+        out.write(kMagic, 4);
+        out.write(reinterpret_cast<const char*>(&w), 4);
+        out.write(reinterpret_cast<const char*>(&h), 4);
+        out.write(reinterpret_cast<const char*>(&sum), 8);
+        for (int y = 0; y < s->h; ++y)
+            out.write(static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                      static_cast<std::streamsize>(rowBytes));
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return;
+        }
+    }
+    fs::rename(temp, file, ec);
+    if (ec) fs::remove(temp, ec);
+}
+
+}  // namespace
+
+WorkerPool::WorkerPool(int threads) {
+    for (int i = 0; i < threads; ++i) {
+        threads_.emplace_back([this] {
+            for (;;) {
+                std::function<void()> job;
+                {
+                    std::unique_lock lock(mutex_);
+                    wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                    if (jobs_.empty()) return;
+                    job = std::move(jobs_.front());
+                    jobs_.pop_front();
+                }
+                job();
+            }
+        });
+    }
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void WorkerPool::post(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+uint64_t contentHash(const std::string& bytes) {
+    return hashBytes(bytes.data(), bytes.size());
+}
+
+fs::path rasterCacheFile(const fs::path& dir, uint64_t hash, int width, int height) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.argb", static_cast<unsigned long long>(hash),
+                  width, height);
+    return dir / "rasters" / name;
+}
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
+    : renderer_(renderer), budget_(budgetBytes) {
+    // Loaders start here, on this thread, before any worker uses them.
+    IMG_Init(IMG_INIT_PNG);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    workers_ = std::make_unique<WorkerPool>(static_cast<int>(std::clamp(cores - 1, 1u, 4u)));
+}
+
+SpriteCache::~SpriteCache() {
+    for (Entry& e : entries_) {
+        if (e.pending.valid()) {
+            Raster r = e.pending.get();
+            if (r.surface) SDL_FreeSurface(r.surface);
+        }
+    }
+    workers_.reset();
+    for (Entry& e : entries_) {
+        if (e.ref.texture) SDL_DestroyTexture(e.ref.texture);
+    }
+}
+
+void SpriteCache::beginFrame() {
+    ++frame_;
+    rasterisedThisFrame_ = 0;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->failed) {
+            index_.erase(it->key);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int height) {
     if (failed_.contains(sprite.file.string())) return nullptr;
     const bool svg = isSvg(sprite);
     // A PNG has one texture whatever size it is drawn at.
@@ -42,31 +221,87 @@ SDL_Texture* SpriteCache::texture(const Sprite& sprite, int width, int height) {
         width = std::min(width, kMaxSide);
         height = std::min(height, kMaxSide);
     }
-    if (auto it = index_.find(keyOf(sprite.file, width, height)); it != index_.end())
+    if (auto it = index_.find(keyOf(sprite.file, width, height)); it != index_.end()) {
+        if (it->second->failed) return nullptr;
         return touch(it->second);
-    if (svg && rasterisedThisFrame_ >= kRasterisationsPerFrame) {
-        if (SDL_Texture* standIn = closestCached(sprite.file, width, height)) return standIn;
     }
-    SDL_Surface* surface = rasterise(sprite, width, height);
-    if (!surface) return nullptr;
+    if (svg && rasterisedThisFrame_ >= kRasterisationsPerFrame) {
+        if (const TextureRef* standIn = closestCached(sprite.file, width, height)) return standIn;
+    }
+    std::shared_ptr<const std::string> text;
+    uint64_t hash = 0;
+    if (svg) {
+        const SvgSource* source = svgSource(sprite.file);
+        if (!source) {
+            reportOnce(sprite.file.string(), sprite.path, "the file cannot be read");
+            return nullptr;
+        }
+        text = source->text;
+        hash = source->hash;
+    }
     ++rasterisedThisFrame_;
-    ++rasterisations_;
-    SDL_Texture* texture = insert(sprite.file, width, height, surface);
-    SDL_FreeSurface(surface);
-    return texture;
+    Entry e;
+    e.key = keyOf(sprite.file, width, height);
+    e.file = sprite.file;
+    e.spritePath = sprite.path;
+    e.width = width;
+    e.height = height;
+    e.lastFrame = frame_;
+    auto task = std::make_shared<std::packaged_task<Raster()>>(
+        [svg, file = sprite.file, text, hash, width, height, dir = diskDir_] {
+            return rasterise(svg, file, text, hash, width, height, dir);
+        });
+    e.pending = task->get_future();
+    workers_->post([task] { (*task)(); });
+    entries_.push_front(std::move(e));
+    index_[entries_.front().key] = entries_.begin();
+    pending_.push_back(entries_.begin());
+    return &entries_.front().ref;
 }
 
-SDL_Texture* SpriteCache::touch(EntryList::iterator it) {
+void SpriteCache::finishPending() {
+    std::vector<EntryList::iterator> pending;
+    pending.swap(pending_);
+    for (EntryList::iterator it : pending) {
+        Entry& e = *it;
+        Raster r = e.pending.get();
+        if (!r.warning.empty()) log::error(r.warning);
+        if (!r.surface) {
+            e.failed = true;
+            reportOnce(e.file.string(), e.spritePath, r.error);
+            continue;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
+        if (!texture) {
+            log::error("Sprite texture for " + e.file.string() +
+                       " could not be made: " + SDL_GetError());
+            SDL_FreeSurface(r.surface);
+            e.failed = true;
+            continue;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (e.width == 0) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        e.ref = {texture, newTextureId(), r.surface->w, r.surface->h, r.opaque, r.content};
+        e.bytes = static_cast<size_t>(r.surface->w) * static_cast<size_t>(r.surface->h) * 4;
+        bytes_ += e.bytes;
+        ++rasterisations_;
+        if (r.fromDisk) ++diskHits_;
+        SDL_FreeSurface(r.surface);
+    }
+    evictOverBudget();
+}
+
+const TextureRef* SpriteCache::touch(EntryList::iterator it) {
     it->lastFrame = frame_;
     entries_.splice(entries_.begin(), entries_, it);
-    return it->texture;
+    return &it->ref;
 }
 
-SDL_Texture* SpriteCache::closestCached(const std::filesystem::path& file, int width, int height) {
+const TextureRef* SpriteCache::closestCached(const fs::path& file, int width, int height) {
     auto best = entries_.end();
     long bestDistance = std::numeric_limits<long>::max();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->file != file) continue;
+        if (it->file != file || it->failed) continue;
         const long d = std::labs(it->width - width) + std::labs(it->height - height);
         if (d < bestDistance) {
             bestDistance = d;
@@ -76,34 +311,49 @@ SDL_Texture* SpriteCache::closestCached(const std::filesystem::path& file, int w
     return best == entries_.end() ? nullptr : touch(best);
 }
 
-const std::string* SpriteCache::svgText(const std::filesystem::path& file) {
+const SpriteCache::SvgSource* SpriteCache::svgSource(const fs::path& file) {
     auto it = svgSources_.find(file.string());
     if (it != svgSources_.end()) return &it->second;
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     std::stringstream text;
     text << in.rdbuf();
-    return &svgSources_.emplace(file.string(), text.str()).first->second;
+    auto shared = std::make_shared<const std::string>(text.str());
+    const uint64_t hash = contentHash(*shared);
+    return &svgSources_.emplace(file.string(), SvgSource{std::move(shared), hash}).first->second;
 }
 
-SDL_Surface* SpriteCache::rasterise(const Sprite& sprite, int width, int height) {
-    SDL_Surface* surface = nullptr;
-    if (isSvg(sprite)) {
-        const std::string* text = svgText(sprite.file);
-        if (!text) {
-            reportOnce(sprite, "the file cannot be read");
-            return nullptr;
+SpriteCache::Raster SpriteCache::rasterise(bool svg, fs::path file,
+                                           std::shared_ptr<const std::string> text, uint64_t hash,
+                                           int width, int height, fs::path diskDir) {
+    Raster r;
+    fs::path cached;
+    if (svg && !diskDir.empty()) {
+        cached = rasterCacheFile(diskDir, hash, width, height);
+        std::string damage;
+        r.surface = readCached(cached, &damage);
+        if (r.surface) {
+            r.fromDisk = true;
+            r.opaque = scanAlpha(r.surface, &r.content);
+            return r;
         }
+        if (!damage.empty()) {
+            r.warning = "Sprite raster cache file " + cached.string() + " is ignored (" + damage +
+                        "); " + file.filename().string() + " is rasterised again";
+        }
+    }
+    SDL_Surface* surface = nullptr;
+    if (svg) {
         SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
         surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
         if (rw) SDL_RWclose(rw);
     } else {
-        surface = IMG_Load(sprite.file.string().c_str());
+        surface = IMG_Load(file.string().c_str());
     }
     if (!surface || surface->w < 1 || surface->h < 1) {
         if (surface) SDL_FreeSurface(surface);
-        reportOnce(sprite, IMG_GetError());
-        return nullptr;
+        r.error = IMG_GetError();
+        return r;
     }
     // The software renderer blends ARGB onto ARGB on its fast path; other layouts go through
     // a generic per-pixel conversion several times slower.
@@ -111,33 +361,15 @@ SDL_Surface* SpriteCache::rasterise(const Sprite& sprite, int width, int height)
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
         surface = converted;
-        if (!surface) reportOnce(sprite, SDL_GetError());
+        if (!surface) {
+            r.error = SDL_GetError();
+            return r;
+        }
     }
-    return surface;
-}
-
-SDL_Texture* SpriteCache::insert(const std::filesystem::path& file, int width, int height,
-                                 SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (!texture) {
-        log::error("Sprite texture for " + file.string() + " could not be made: " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (width == 0) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Entry e;
-    e.key = keyOf(file, width, height);
-    e.file = file;
-    e.width = surface->w;
-    e.height = surface->h;
-    e.texture = texture;
-    e.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
-    e.lastFrame = frame_;
-    bytes_ += e.bytes;
-    entries_.push_front(std::move(e));
-    index_[entries_.front().key] = entries_.begin();
-    evictOverBudget();
-    return texture;
+    r.surface = surface;
+    r.opaque = scanAlpha(surface, &r.content);
+    if (!cached.empty()) writeCached(cached, surface);
+    return r;
 }
 
 void SpriteCache::evictOverBudget() {
@@ -145,15 +377,16 @@ void SpriteCache::evictOverBudget() {
     while (bytes_ > budget_ && !entries_.empty() && entries_.back().lastFrame != frame_) {
         Entry& last = entries_.back();
         bytes_ -= last.bytes;
-        SDL_DestroyTexture(last.texture);
+        if (last.ref.texture) SDL_DestroyTexture(last.ref.texture);
         index_.erase(last.key);
         entries_.pop_back();
     }
 }
 
-void SpriteCache::reportOnce(const Sprite& sprite, const std::string& why) {
-    if (!failed_.insert(sprite.file.string()).second) return;
-    log::error("Sprite " + sprite.path + " cannot be drawn: " + why);
+void SpriteCache::reportOnce(const std::string& file, const std::string& spritePath,
+                             const std::string& why) {
+    if (!failed_.insert(file).second) return;
+    log::error("Sprite " + spritePath + " cannot be drawn: " + why);
 }
 
 }  // namespace platform::render

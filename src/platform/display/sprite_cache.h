@@ -3,18 +3,55 @@
 // kept by (file, width, height), so a frame never rasterises the same thing twice; PNGs load
 // once at their own size. The least recently used textures go when the cache outgrows its
 // budget. A file that cannot be drawn is reported once and then draws nothing.
+//
+// What a frame asks for is made on worker threads while the frame is still being laid out
+// (finishPending waits for it), and with a disk cache every SVG raster is also kept on disk,
+// keyed by the file's content and the size, so the next run loads it instead of rasterising.
+// A damaged cache file is reported in one line and rasterised again.
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <list>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/data/assets.h"
+#include "platform/display/draw_list.h"
 
 namespace platform::render {
+
+// A small pool of threads that run jobs in the order given.
+class WorkerPool {
+  public:
+    explicit WorkerPool(int threads);
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+    ~WorkerPool();
+    void post(std::function<void()> job);
+    int size() const { return static_cast<int>(threads_.size()); }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// The raster disk cache's file for an SVG of this content at this size.
+std::filesystem::path rasterCacheFile(const std::filesystem::path& dir, uint64_t contentHash,
+                                      int width, int height);
+uint64_t contentHash(const std::string& bytes);
 
 class SpriteCache {
   public:
@@ -28,48 +65,73 @@ class SpriteCache {
     SpriteCache& operator=(const SpriteCache&) = delete;
     ~SpriteCache();
 
-    void beginFrame() {
-        ++frame_;
-        rasterisedThisFrame_ = 0;
-    }
+    // Keep SVG rasters in this folder too (empty: only in memory).
+    void setDiskCache(std::filesystem::path dir) { diskDir_ = std::move(dir); }
+    const std::filesystem::path& diskCache() const { return diskDir_; }
+
+    void beginFrame();
     // A texture to draw the sprite at this pixel size (it may be of another size: a PNG, or a
-    // stand-in while the frame's rasterising is used up); null when it cannot be drawn.
-    SDL_Texture* texture(const Sprite& sprite, int width, int height);
+    // stand-in while the frame's rasterising is used up); null when it cannot be drawn. A new
+    // one is still being made: its SDL texture is there once finishPending returns.
+    const TextureRef* texture(const Sprite& sprite, int width, int height);
+    // Waits for this frame's new rasters and makes their textures.
+    void finishPending();
 
     size_t entryCount() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
+    // New textures made (rasterised, loaded from the disk cache or from a PNG).
     uint64_t rasterisations() const { return rasterisations_; }
+    uint64_t diskHits() const { return diskHits_; }
 
   private:
+    struct Raster {
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+        SDL_Rect content{0, 0, 0, 0};
+        bool fromDisk = false;
+        std::string error;    // why there is no surface
+        std::string warning;  // a damaged cache file, rasterised again
+    };
     struct Entry {
         std::string key;
         std::filesystem::path file;
-        int width = 0, height = 0;
-        SDL_Texture* texture = nullptr;
+        std::string spritePath;
+        int width = 0, height = 0;  // as asked for (0 for a PNG)
+        TextureRef ref;
         size_t bytes = 0;
         uint64_t lastFrame = 0;
+        std::future<Raster> pending;
+        bool failed = false;
     };
     using EntryList = std::list<Entry>;
+    struct SvgSource {
+        std::shared_ptr<const std::string> text;
+        uint64_t hash = 0;
+    };
 
-    SDL_Texture* touch(EntryList::iterator it);
-    SDL_Texture* closestCached(const std::filesystem::path& file, int width, int height);
-    SDL_Texture* insert(const std::filesystem::path& file, int width, int height,
-                        SDL_Surface* surface);
-    SDL_Surface* rasterise(const Sprite& sprite, int width, int height);
-    const std::string* svgText(const std::filesystem::path& file);
+    const TextureRef* touch(EntryList::iterator it);
+    const TextureRef* closestCached(const std::filesystem::path& file, int width, int height);
+    const SvgSource* svgSource(const std::filesystem::path& file);
     void evictOverBudget();
-    void reportOnce(const Sprite& sprite, const std::string& why);
+    void reportOnce(const std::string& file, const std::string& spritePath, const std::string& why);
+    static Raster rasterise(bool svg, std::filesystem::path file,
+                            std::shared_ptr<const std::string> text, uint64_t hash, int width,
+                            int height, std::filesystem::path diskDir);
 
     SDL_Renderer* renderer_;
     size_t budget_;
+    std::filesystem::path diskDir_;
     EntryList entries_;  // most recently used first
     std::unordered_map<std::string, EntryList::iterator> index_;
-    std::unordered_map<std::string, std::string> svgSources_;
+    std::unordered_map<std::string, SvgSource> svgSources_;
     std::set<std::string> failed_;
+    std::vector<EntryList::iterator> pending_;
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
     int rasterisedThisFrame_ = 0;
     uint64_t rasterisations_ = 0;
+    uint64_t diskHits_ = 0;
+    std::unique_ptr<WorkerPool> workers_;
 };
 
 }  // namespace platform::render

@@ -98,7 +98,8 @@ const RenderedText* TextCache::render(const std::string& text, int pixelSize, SD
         f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255}, static_cast<Uint32>(wrapWidth));
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    RenderedText rendered{texture, surface->w, surface->h};
+    RenderedText rendered{texture, surface->w, surface->h,
+                          TextureRef{texture, newTextureId(), surface->w, surface->h, false}};
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

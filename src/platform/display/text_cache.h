@@ -15,6 +15,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/display/draw_list.h"
+
 namespace platform::render {
 
 enum class TextAlignment { Left, Center, Right };
@@ -25,6 +27,7 @@ std::optional<std::filesystem::path> findDejaVuFont(bool bold);
 struct RenderedText {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    TextureRef ref;  // the same texture as the draw list knows it
 };
 
 class TextCache {

@@ -81,7 +81,7 @@ void FrameRenderer::drawImage(const UiVisit& visit, const UiImage& image, const 
     }
     const float amount = image.fill == UiImage::Fill::None ? 1.0f : image.fillAmount();
     if (amount <= 0) return;
-    SDL_Texture* texture = nullptr;
+    const TextureRef* texture = nullptr;
     if (sprite) {
         const SDL_Rect snapped = snapToPixels(pixels);
         texture = sprites_.texture(*sprite, snapped.w, snapped.h);
@@ -106,17 +106,13 @@ void FrameRenderer::drawImage(const UiVisit& visit, const UiImage& image, const 
             uv.h = amount;
             break;
         case UiImage::Fill::Radial:  // sweeps clockwise from twelve o'clock
-            if (texture) {
-                SDL_SetTextureColorMod(texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(texture, 255);
-            }
-            fillRadial(renderer_, texture, pixels, amount, color);
+            fillRadial(*list_, texture, pixels, amount, color);
             return;
     }
     if (texture)
-        copy(texture, dst, uv, color, static_cast<SDL_RendererFlip>(flip));
+        copy(*texture, dst, uv, color, static_cast<SDL_RendererFlip>(flip));
     else
-        fillRect(renderer_, dst, color);
+        fillRect(*list_, dst, color);
 }
 
 void FrameRenderer::drawText(const UiVisit& visit, const TextLabel& label) {

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""The game side by side with a bare SDL2 program of our own, in one interleaved run.
+
+    cmake --preset release && cmake --build --preset release
+    python3 bench/side_by_side.py [--build build/release] [--rounds 5] [--display :46]
+
+Without DISPLAY (or with --display) it starts its own Xvfb. Each round runs the game and the
+bare program in turn (the order alternates), so the ratios compare runs made under the same
+load; the medians of the rounds are printed with each round's ratio, then the game's own
+figures against their goals:
+
+  first frame      the real game's scene 0, launch to first present (goal: at most 0.072 s,
+                   half the reference first frame)
+  frame            median and 95th percentile of 200 PNG sprites and 20 labels moving
+  memory           peak resident memory of the sprite run
+  scene switch     the worst frame of the three after each scene switch (goal: at most 50 ms),
+                   once the first run has filled the raster cache; the first run's is shown too
+  idle             CPU share of the real game's main menu left alone (goal: under 2% of a core)
+  one-slot change  a frame that redraws one changed slot of the dress-up scene against a full
+                   redraw of it (goal: at most 0.25)
+"""
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def run(command, env):
+    env = dict(env)
+    env["SHAADI_BENCH_LAUNCH_NS"] = str(time.monotonic_ns())
+    done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=300)
+    if done.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed ({done.returncode}):\n{done.stderr}")
+    figures = {}
+    for line in done.stdout.splitlines():
+        parts = line.split()
+        if len(parts) == 2:
+            try:
+                figures[parts[0]] = float(parts[1])
+            except ValueError:
+                pass
+    return figures
+
+
+def font():
+    for d in [os.environ.get("SHAADI_FONT_DIR", ""), "/usr/share/fonts/truetype/dejavu",
+              "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu"]:
+        f = os.path.join(d, "DejaVuSans.ttf")
+        if d and os.path.isfile(f):
+            return f
+    sys.exit("DejaVuSans.ttf not found (set SHAADI_FONT_DIR)")
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def idle_share(shaadi, env, settle, seconds):
+    """The share of a core the game's main menu takes while nobody touches it."""
+    data = tempfile.mkdtemp(prefix="shaadi-idle-")
+    game = subprocess.Popen([shaadi, "--data-dir", data], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(settle)  # the splash scene fills its bar and moves on to the main menu
+        hz = os.sysconf("SC_CLK_TCK")
+        t0, c0 = time.monotonic(), cpu_ticks(game.pid)
+        time.sleep(seconds)
+        t1, c1 = time.monotonic(), cpu_ticks(game.pid)
+        return (c1 - c0) / hz / (t1 - t0)
+    finally:
+        game.send_signal(signal.SIGTERM)
+        game.wait(timeout=30)
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def median_of(rounds, key):
+    values = [r[key] for r in rounds if key in r]
+    return statistics.median(values) if values else float("nan")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build", default=os.path.join(ROOT, "build/release"))
+    ap.add_argument("--rounds", type=int, default=5)
+    ap.add_argument("--frames", type=int, default=300)
+    ap.add_argument("--display", help="an X display to use; one of our own is started otherwise")
+    ap.add_argument("--idle-seconds", type=float, default=5)
+    args = ap.parse_args()
+
+    game = os.path.join(args.build, "bench/side_by_side_game")
+    bare = os.path.join(args.build, "bench/bare_sdl_frame")
+    shaadi = os.path.join(args.build, "shaadi")
+    for f in (game, bare, shaadi):
+        if not os.path.isfile(f):
+            sys.exit(f"{f} is missing: build the release preset first")
+
+    env = dict(os.environ)
+    xvfb = None
+    if args.display or not env.get("DISPLAY"):
+        display = args.display or ":46"
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1080x1920x24", "-nolisten",
+                                 "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+        env["DISPLAY"] = display
+    # No sound card here; the game finds that out as it would on a player's machine.
+    work = tempfile.mkdtemp(prefix="shaadi-side-by-side-")
+    env["XDG_CACHE_HOME"] = os.path.join(work, "cache")
+    try:
+        run([game, "--prepare", work], env)
+        # The first run ever rasterises every sprite; later runs load them from the cache.
+        cold = run([game, "--game"], env)
+        sprites = os.path.join(work, "sprites")
+        rounds = []
+        for r in range(args.rounds):
+            pair = {}
+            order = [("game", [game, "--sprites", work, str(args.frames)]),
+                     ("bare", [bare, sprites, font(), str(args.frames)])]
+            if r % 2:
+                order.reverse()
+            for name, command in order:
+                pair[name] = run(command, env)
+            pair["real"] = run([game, "--game"], env)
+            rounds.append(pair)
+
+        print(f"side by side, {args.rounds} interleaved rounds, {args.frames} frames each, "
+              f"renderer: software, display {env['DISPLAY']}")
+        print(f"{'figure':<28}{'game':>10}{'bare':>10}{'ratio':>8}   ratio by round")
+        for key, label in [("median_ms", "frame median (ms)"), ("p95_ms", "frame p95 (ms)"),
+                           ("rss_mb", "peak memory (MB)"),
+                           ("first_frame_s", "first frame, sprites (s)")]:
+            ratios = [p["game"][key] / p["bare"][key] for p in rounds if p["bare"].get(key)]
+            g = median_of([p["game"] for p in rounds], key)
+            b = median_of([p["bare"] for p in rounds], key)
+            print(f"{label:<28}{g:>10.3f}{b:>10.3f}{statistics.median(ratios):>8.2f}   "
+                  + " ".join(f"{x:.2f}" for x in ratios))
+        real = [p["real"] for p in rounds]
+        bares = [p["bare"] for p in rounds]
+        ff = [x["first_frame_s"] for x in real]
+        ffb = [x["first_frame_s"] for x in bares]
+        print(f"{'first frame, scene 0 (s)':<28}{statistics.median(ff):>10.3f}"
+              f"{statistics.median(ffb):>10.3f}"
+              f"{statistics.median([a / b for a, b in zip(ff, ffb)]):>8.2f}   "
+              + " ".join(f"{x:.3f}" for x in ff))
+        sw = [x["switch_worst_ms"] for x in real]
+        swb = [x["switch_worst_ms"] for x in bares]
+        print(f"{'scene switch worst (ms)':<28}{statistics.median(sw):>10.1f}"
+              f"{statistics.median(swb):>10.1f}"
+              f"{statistics.median([a / b for a, b in zip(sw, swb)]):>8.2f}   "
+              + " ".join(f"{x:.1f}" for x in sw))
+        per_scene = sorted(k for k in real[0] if k.startswith("switch_ms_"))
+        print("  worst frame after switching to scene: " + ", ".join(
+            f"{k[len('switch_ms_'):]}: {median_of(real, k):.1f} ms" for k in per_scene))
+        slot = [x["slot_vs_full"] for x in real if "slot_vs_full" in x]
+
+        idle = idle_share(shaadi, env, settle=6, seconds=args.idle_seconds)
+        print("goals:")
+        print(f"  first frame of scene 0 every round {max(ff):.3f} s (worst round), goal <= 0.072 s:"
+              f" {'met' if max(ff) <= 0.072 else 'NOT met'}")
+        print(f"  worst scene-switch frame {max(sw):.1f} ms (worst round, raster cache filled), "
+              f"goal <= 50 ms: {'met' if max(sw) <= 50 else 'NOT met'}; the very first run, "
+              f"empty cache: {cold['switch_worst_ms']:.1f} ms")
+        print(f"  idle main menu {idle * 100:.2f}% of a core, goal < 2%: "
+              f"{'met' if idle < 0.02 else 'NOT met'}")
+        drawn = [x["headless_slot_vs_full"] for x in real if "headless_slot_vs_full" in x]
+        if slot:
+            print(f"  one-slot change / full redraw of the dress-up scene, window "
+                  f"{statistics.median(slot):.3f}, drawing alone "
+                  f"{statistics.median(drawn) if drawn else float('nan'):.3f} (medians), "
+                  f"goal <= 0.25: "
+                  f"{'met' if statistics.median(slot) <= 0.25 else 'NOT met'} in the window, "
+                  f"{'met' if drawn and statistics.median(drawn) <= 0.25 else 'NOT met'} "
+                  f"for the drawing")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,283 @@
+// The game's side of the side-by-side bench (bench/side_by_side.py runs it against
+// bare_sdl_frame, round by round). Needs a display (Xvfb is enough). Prints one figure a line.
+//
+//   side_by_side_game --prepare DIR        writes DIR/sprites/sprite0..2.png, the shared sprites
+//   side_by_side_game --sprites DIR [N]    200 PNG sprites and 20 labels moving, N frames, in the
+//                                          game's engine and renderer: first_frame_s, median_ms,
+//                                          p95_ms, rss_mb (as bare_sdl_frame prints them)
+//   side_by_side_game --game [ASSETS]      the real game from scene 0: first_frame_s, then every
+//                                          scene switched to in turn, switch_worst_ms (the worst
+//                                          frame of the three after each switch) and per scene
+//                                          switch_ms_<index>; rss_mb
+//
+// first_frame_s runs from SHAADI_BENCH_LAUNCH_NS (CLOCK_MONOTONIC, set by the driver just
+// before it starts the program) to the first presented frame.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "core/game_constants.h"
+#include "platform/display/display.h"
+#include "platform/scene/engine.h"
+#include "platform/sprites/sprite_renderer.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+double nowSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double launched() {
+    const char* launch = std::getenv("SHAADI_BENCH_LAUNCH_NS");
+    return launch ? std::atof(launch) / 1e9 : nowSeconds();
+}
+
+double peakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct Frames {
+    std::vector<double> ms;
+    double at(int percent) {
+        std::sort(ms.begin(), ms.end());
+        return ms.empty() ? 0 : ms[ms.size() * static_cast<size_t>(percent) / 100];
+    }
+};
+
+constexpr int kSprites = 200;
+constexpr int kLabels = 20;
+constexpr int kImages = 3;
+constexpr int kSide = 48;
+
+int prepare(const fs::path& dir) {
+    const char* svgs[kImages] = {"gem.svg", "bangle.svg", "marigold.svg"};
+    fs::create_directories(dir / "sprites");
+    for (int i = 0; i < kImages; ++i) {
+        const fs::path from = fs::path(SHAADI_TEST_FIXTURES) / "render/sprites" / svgs[i];
+        SDL_RWops* rw = SDL_RWFromFile(from.c_str(), "rb");
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, kSide, kSide) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        const fs::path to = dir / "sprites" / ("sprite" + std::to_string(i) + ".png");
+        if (!s || IMG_SavePNG(s, to.c_str()) != 0) {
+            std::fprintf(stderr, "cannot write %s\n", to.c_str());
+            return 1;
+        }
+        SDL_FreeSurface(s);
+    }
+    return 0;
+}
+
+// The same picture as bare_sdl_frame draws, in pixels of the 540x960 window.
+struct Scene {
+    std::vector<platform::SceneObject*> sprites, labels;
+
+    void build(platform::Engine& engine) {
+        using namespace platform;
+        for (int i = 0; i < kSprites; ++i) {
+            SceneObject* o = engine.createObject("Sprite" + std::to_string(i));
+            auto* sr = o->addComponent<SpriteRenderer>();
+            sr->sprite =
+                engine.assets().sprite("sprites/sprite" + std::to_string(i % kImages) + ".png");
+            // 96 pixels a world unit at 540x960; a sprite is 100 of its pixels a unit.
+            o->setLocalScale({100.0f / 96, 100.0f / 96, 1});
+            sprites.push_back(o);
+        }
+        SceneObject* canvas = engine.createObject("UI");
+        canvas->addComponent<Canvas>();
+        for (int j = 0; j < kLabels; ++j) {
+            SceneObject* o = engine.createObject("Label" + std::to_string(j), canvas);
+            auto* rt = o->addComponent<CanvasRect>();
+            rt->anchorMin = rt->anchorMax = {0, 1};
+            rt->pivot = {0, 1};
+            rt->size = {700, 60};
+            auto* label = o->addComponent<TextLabel>();
+            label->text = "Lehenga " + std::to_string(j) + " - 250 coins";
+            label->fontSize = 48;  // 24 pixels
+            label->align = TextLabel::Align::Left;
+            label->valign = TextLabel::VAlign::Top;
+            label->wrap = false;
+            label->color = {1, 0.95f, 0.85f, 1};
+            labels.push_back(o);
+        }
+    }
+
+    void move(int k) {
+        for (int i = 0; i < kSprites; ++i) {
+            const double phase = k * 0.05 + i;
+            const double px = std::lround(20 + (i % 20) * 25 + 10 * std::sin(phase));
+            const double py = std::lround(40 + (i / 20) * 90 + 10 * std::cos(phase));
+            sprites[static_cast<size_t>(i)]->setLocalPosition(
+                {static_cast<float>((px - 270) / 96), static_cast<float>((480 - py) / 96), 0});
+        }
+        for (int j = 0; j < kLabels; ++j) {
+            const double px = std::lround(150 + 40 * std::sin(k * 0.03 + j));
+            labels[static_cast<size_t>(j)]->setLocalPosition(
+                {static_cast<float>(px * 2), static_cast<float>(-(60 + j * 44) * 2), 0});
+        }
+    }
+};
+
+int spriteFrames(const fs::path& dir, int frames) {
+    const double start = launched();
+    platform::Engine engine({.assetsDir = dir});
+    Scene scene;
+    scene.build(engine);
+    std::string error;
+    auto display = platform::Display::create({.vsync = false}, &error);
+    if (!display) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    scene.move(0);
+    engine.step(1 / 60.0);
+    display->render(engine);
+    const double first = nowSeconds() - start;
+    Frames f;
+    for (int k = 1; k <= frames && display->pollEvents(engine); ++k) {
+        const double t0 = nowSeconds();
+        scene.move(k);
+        engine.step(1 / 60.0);
+        display->render(engine);
+        f.ms.push_back((nowSeconds() - t0) * 1000);
+    }
+    std::printf("first_frame_s %.4f\nmedian_ms %.3f\np95_ms %.3f\nrss_mb %.1f\n", first, f.at(50),
+                f.at(95), peakRssMb());
+    return 0;
+}
+
+int game(const std::string& assets) {
+    const double start = launched();
+    app::Options options;
+    options.vsync = false;
+    const fs::path data = fs::temp_directory_path() / ("shaadi-bench-" + std::to_string(getpid()));
+    options.dataDir = data;
+    if (!assets.empty()) options.assetsDir = assets;
+    std::string error;
+    auto session = app::GameSession::start(options, &error);
+    if (!session) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const double started = nowSeconds() - start;
+    session->frame(1 / 60.0);
+    const double first = nowSeconds() - start;
+    std::printf("session_started_s %.4f\nfirst_frame_s %.4f\n", started, first);
+    // Every scene in turn, each from a frame of the one before, as the game switches them.
+    double worst = 0;
+    int worstScene = -1;
+    const int route[] = {
+        core::scene::kMainMenu,    core::scene::kLoading,    core::scene::kSelection,
+        core::scene::kMatch,       core::scene::kDressup,    core::scene::kMehndi,
+        core::scene::kWeddingCake, core::scene::kStageDecor, core::scene::kMainMenu};
+    for (int scene : route) {
+        for (int i = 0; i < 30; ++i) session->frame(1 / 60.0);
+        session->engine().loadScene(scene);
+        double sceneWorst = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double t0 = nowSeconds();
+            session->frame(1 / 60.0);
+            sceneWorst = std::max(sceneWorst, (nowSeconds() - t0) * 1000);
+        }
+        std::printf("switch_ms_%d %.3f\n", scene, sceneWorst);
+        if (sceneWorst > worst) {
+            worst = sceneWorst;
+            worstScene = scene;
+        }
+    }
+    std::printf("switch_worst_ms %.3f\nswitch_worst_scene %d\n", worst, worstScene);
+
+    // One slot of the model changes (what it shows re-tinted), against the same change with the
+    // whole dress-up scene redrawn.
+    session->engine().loadScene(core::scene::kDressup);
+    // Settled: its opening animations have run (the item strip rolls in).
+    for (int i = 0; i < 360; ++i) session->frame(1 / 60.0);
+    platform::SpriteRenderer* slot = nullptr;
+    for (const char* name : {"Bg/Character/LipsSlot", "Bg/Character/EyebrowSlot",
+                             "Bg/Character/HairSlot", "Bg/Character/SkinSlot"}) {
+        platform::SceneObject* o = session->engine().findPath(name);
+        auto* sr = o ? o->getComponent<platform::SpriteRenderer>() : nullptr;
+        if (sr && sr->sprite) {
+            slot = sr;
+            std::printf("slot %s\n", name);
+            break;
+        }
+    }
+    if (slot) {
+        Frames changed, full, step;
+        long pixels = 0;
+        for (int i = 0; i < 40; ++i) {
+            for (bool whole : {false, true}) {
+                slot->color.a = slot->color.a == 1.0f ? 0.97f : 1.0f;
+                if (whole) session->display()->redrawAll();
+                const double t0 = nowSeconds();
+                session->display()->pollEvents(session->engine());
+                session->engine().step(1 / 60.0);
+                const double t1 = nowSeconds();
+                session->display()->render(session->engine());
+                (whole ? full : changed).ms.push_back((nowSeconds() - t0) * 1000);
+                if (!whole) step.ms.push_back((t1 - t0) * 1000);
+                if (!whole) pixels = session->display()->lastDrawnPixels();
+            }
+        }
+        std::printf("slot_change_pixels %ld\nstep_ms %.3f\n", pixels, step.at(50));
+        std::printf("slot_change_ms %.3f\nfull_redraw_ms %.3f\nslot_vs_full %.3f\n", changed.at(50),
+                    full.at(50), changed.at(50) / full.at(50));
+        // The same on a headless surface: the drawing alone, without the window system.
+        std::string why;
+        auto offscreen = platform::Display::create({.headless = true}, &why);
+        if (offscreen) {
+            offscreen->render(session->engine());
+            Frames part, whole;
+            for (int i = 0; i < 40; ++i) {
+                for (bool all : {false, true}) {
+                    slot->color.a = slot->color.a == 1.0f ? 0.97f : 1.0f;
+                    if (all) offscreen->redrawAll();
+                    const double t0 = nowSeconds();
+                    offscreen->render(session->engine());
+                    (all ? whole : part).ms.push_back((nowSeconds() - t0) * 1000);
+                }
+            }
+            std::printf(
+                "headless_slot_change_ms %.3f\nheadless_full_redraw_ms %.3f\n"
+                "headless_slot_vs_full %.3f\n",
+                part.at(50), whole.at(50), part.at(50) / whole.at(50));
+        }
+    }
+    std::printf("rss_mb %.1f\n", peakRssMb());
+    session.reset();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--prepare") == 0) return prepare(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "--sprites") == 0)
+        return spriteFrames(argv[2], argc > 3 ? std::atoi(argv[3]) : 300);
+    if (argc >= 2 && std::strcmp(argv[1], "--game") == 0) return game(argc > 2 ? argv[2] : "");
+    std::fprintf(stderr,
+                 "usage: side_by_side_game --prepare DIR | --sprites DIR [FRAMES] | --game "
+                 "[ASSETS]\n");
+    return 2;
+}

@@ -1,0 +1,352 @@
+#include "platform/display/draw_list.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace platform::render {
+namespace {
+
+bool empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (empty(a)) return b;
+    if (empty(b)) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return !empty(intersection(a, b));
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+long area(const SDL_Rect& r) {
+    return empty(r) ? 0 : static_cast<long>(r.w) * r.h;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool sameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Joins rectangles that overlap, and all of them into one when there are many: each region
+// costs a pass over the commands.
+void merge(std::vector<SDL_Rect>& rects) {
+    std::erase_if(rects, empty);
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const SDL_Rect u = unite(rects[i], rects[j]);
+                if (overlaps(rects[i], rects[j]) ||
+                    area(u) <= (area(rects[i]) + area(rects[j])) * 9 / 8) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+    constexpr size_t kMaxRegions = 24;
+    if (rects.size() > kMaxRegions) {
+        SDL_Rect all{};
+        for (const SDL_Rect& r : rects) all = unite(all, r);
+        rects = {all};
+    }
+}
+
+}  // namespace
+
+uint64_t newTextureId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+void DrawList::clear(int outputWidth, int outputHeight) {
+    width_ = outputWidth;
+    height_ = outputHeight;
+    clip_ = {0, 0, width_, height_};
+    drawBlend_ = SDL_BLENDMODE_NONE;
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+void DrawList::setClip(const SDL_Rect* clip) {
+    const SDL_Rect whole{0, 0, width_, height_};
+    clip_ = clip ? intersection(*clip, whole) : whole;
+}
+
+void DrawList::fill(const SDL_Rect& rect, SDL_Color color) {
+    if (color.a == 0 || empty(rect)) return;
+    // Opaque fills skip blending: the software renderer blends per pixel, copies by row.
+    drawBlend_ = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Fill;
+    c.clip = clip_;
+    c.rect = rect;
+    c.bounds = intersection(rect, clip_);
+    c.color = color;
+    c.blend = drawBlend_;
+    c.opaque = color.a == 255;
+    if (!empty(c.bounds)) commands_.push_back(c);
+}
+
+void DrawList::copy(const TextureRef& texture, const Rect& pixels, const Rect& uv, SDL_Color mod,
+                    SDL_RendererFlip flip) {
+    if (mod.a == 0 || empty(clip_)) return;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Copy;
+    c.clip = clip_;
+    c.texture = &texture;
+    c.wanted = pixels;
+    c.uv = uv;
+    c.color = mod;
+    c.flip = static_cast<uint8_t>(flip);
+    commands_.push_back(c);
+}
+
+void DrawList::geometry(const TextureRef* texture, const SDL_Vertex* vertices, int vertexCount,
+                        const int* indices, int indexCount) {
+    if (vertexCount < 3 || indexCount < 3 || empty(clip_)) return;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Geometry;
+    c.clip = clip_;
+    c.texture = texture;
+    c.blend = drawBlend_;
+    c.firstVertex = static_cast<uint32_t>(vertices_.size());
+    c.vertexCount = static_cast<uint32_t>(vertexCount);
+    c.firstIndex = static_cast<uint32_t>(indices_.size());
+    c.indexCount = static_cast<uint32_t>(indexCount);
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_FPoint p = vertices[i].position;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    constexpr float kLimit = 1 << 24;
+    auto edge = [&](float v) { return static_cast<int>(std::clamp(v, -kLimit, kLimit)); };
+    const SDL_Rect box{edge(std::floor(x0)) - 1, edge(std::floor(y0)) - 1,
+                       edge(std::ceil(x1)) - edge(std::floor(x0)) + 3,
+                       edge(std::ceil(y1)) - edge(std::floor(y0)) + 3};
+    c.bounds = intersection(box, clip_);
+    if (empty(c.bounds)) return;
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    indices_.insert(indices_.end(), indices, indices + indexCount);
+    commands_.push_back(c);
+}
+
+void DrawList::resolve() {
+    std::erase_if(commands_, [](DrawCommand& c) {
+        if (c.kind == DrawCommand::Kind::Fill) return false;
+        if (c.kind == DrawCommand::Kind::Geometry) {
+            if (!c.texture) return false;
+            if (!c.texture->texture) return true;
+            c.textureId = c.texture->id;
+            return false;
+        }
+        const TextureRef& t = *c.texture;
+        if (!t.texture || t.width < 1 || t.height < 1) return true;
+        c.textureId = t.id;
+        const Rect& uv = c.uv;
+        c.src = {static_cast<int>(std::lround(uv.x * static_cast<float>(t.width))),
+                 static_cast<int>(std::lround(uv.y * static_cast<float>(t.height))),
+                 static_cast<int>(std::lround(uv.w * static_cast<float>(t.width))),
+                 static_cast<int>(std::lround(uv.h * static_cast<float>(t.height)))};
+        if (empty(c.src)) return true;
+        // The texture's own size when it is within a pixel of the wanted one, so the software
+        // renderer copies without scaling.
+        constexpr float kLimit = 1 << 24;
+        auto pixel = [&](float v) {
+            if (!(v == v)) return 0;
+            return static_cast<int>(std::lround(std::clamp(v, -kLimit, kLimit)));
+        };
+        const int x0 = pixel(c.wanted.x), y0 = pixel(c.wanted.y);
+        SDL_Rect dst{x0, y0, pixel(c.wanted.x + c.wanted.w) - x0,
+                     pixel(c.wanted.y + c.wanted.h) - y0};
+        if (std::abs(dst.w - c.src.w) <= 1) dst.w = c.src.w;
+        if (std::abs(dst.h - c.src.h) <= 1) dst.h = c.src.h;
+        if (empty(dst)) return true;
+        c.rect = dst;
+        c.bounds = intersection(dst, c.clip);
+        if (empty(c.bounds)) return true;
+        c.scaled = dst.w != c.src.w || dst.h != c.src.h;
+        if (!c.scaled && c.flip == SDL_FLIP_NONE && t.content.h > 0) {
+            // Only the visible part counts as changed: a layer as large as the model that shows
+            // a pair of lips touches the lips.
+            const SDL_Rect seen = intersection(t.content, c.src);
+            c.bounds = intersection(
+                {dst.x + seen.x - c.src.x, dst.y + seen.y - c.src.y, seen.w, seen.h}, c.bounds);
+        }
+        c.opaque = t.opaque && c.color.a == 255;
+        return false;
+    });
+}
+
+bool DrawList::sameCommand(const DrawList& other, const DrawCommand& a,
+                           const DrawCommand& b) const {
+    if (a.kind != b.kind || !sameRect(a.clip, b.clip) || !sameRect(a.bounds, b.bounds) ||
+        !sameColor(a.color, b.color) || a.blend != b.blend || a.textureId != b.textureId)
+        return false;
+    switch (a.kind) {
+        case DrawCommand::Kind::Fill:
+            return sameRect(a.rect, b.rect);
+        case DrawCommand::Kind::Copy:
+            return sameRect(a.rect, b.rect) && sameRect(a.src, b.src) && a.flip == b.flip;
+        case DrawCommand::Kind::Geometry:
+            if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) return false;
+            return std::memcmp(&vertices_[a.firstVertex], &other.vertices_[b.firstVertex],
+                               a.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+                   std::memcmp(&indices_[a.firstIndex], &other.indices_[b.firstIndex],
+                               a.indexCount * sizeof(int)) == 0;
+    }
+    return false;
+}
+
+std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before) const {
+    const SDL_Rect whole{0, 0, width_, height_};
+    if (width_ != before.width_ || height_ != before.height_) return {whole};
+    const std::vector<DrawCommand>& now = commands_;
+    const std::vector<DrawCommand>& then = before.commands_;
+    size_t prefix = 0;
+    while (prefix < now.size() && prefix < then.size() &&
+           sameCommand(before, now[prefix], then[prefix]))
+        ++prefix;
+    size_t suffix = 0;
+    while (prefix + suffix < now.size() && prefix + suffix < then.size() &&
+           sameCommand(before, now[now.size() - 1 - suffix], then[then.size() - 1 - suffix]))
+        ++suffix;
+    std::vector<SDL_Rect> damage;
+    const size_t nowEnd = now.size() - suffix, thenEnd = then.size() - suffix;
+    if (nowEnd - prefix == thenEnd - prefix) {
+        for (size_t i = prefix; i < nowEnd; ++i) {
+            if (sameCommand(before, now[i], then[i])) continue;
+            damage.push_back(now[i].bounds);
+            damage.push_back(then[i].bounds);
+        }
+    } else {
+        for (size_t i = prefix; i < nowEnd; ++i) damage.push_back(now[i].bounds);
+        for (size_t i = prefix; i < thenEnd; ++i) damage.push_back(then[i].bounds);
+    }
+    merge(damage);
+    return damage;
+}
+
+void DrawList::widenOverScaled(std::vector<SDL_Rect>& regions) const {
+    // A scaled copy cut to a clip can land its pixels a little differently from the whole copy,
+    // so a region that touches one takes all of it.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (SDL_Rect& region : regions) {
+            for (const DrawCommand& c : commands_) {
+                if (c.kind == DrawCommand::Kind::Copy && c.scaled && overlaps(region, c.bounds) &&
+                    !contains(region, c.bounds)) {
+                    region = unite(region, c.bounds);
+                    grew = true;
+                }
+            }
+        }
+        if (grew) merge(regions);
+    }
+}
+
+std::vector<bool> DrawList::covered() const {
+    // Walking back from the top, the few largest opaque rectangles drawn later; anything
+    // entirely inside one of them would be painted over.
+    constexpr size_t kCovers = 4;
+    std::vector<bool> skip(commands_.size(), false);
+    std::vector<SDL_Rect> covers;
+    for (size_t i = commands_.size(); i-- > 0;) {
+        const DrawCommand& c = commands_[i];
+        for (const SDL_Rect& cover : covers) {
+            if (contains(cover, c.bounds)) {
+                skip[i] = true;
+                break;
+            }
+        }
+        if (skip[i] || !c.opaque) continue;
+        if (covers.size() < kCovers) {
+            covers.push_back(c.bounds);
+        } else {
+            auto smallest = std::min_element(covers.begin(), covers.end(),
+                                             [](auto& a, auto& b) { return area(a) < area(b); });
+            if (area(*smallest) < area(c.bounds)) *smallest = c.bounds;
+        }
+    }
+    return skip;
+}
+
+void DrawList::drawCommand(SDL_Renderer* renderer, const DrawCommand& c) const {
+    switch (c.kind) {
+        case DrawCommand::Kind::Fill:
+            SDL_SetRenderDrawBlendMode(renderer, c.blend);
+            SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRect(renderer, &c.rect);
+            break;
+        case DrawCommand::Kind::Copy:
+            SDL_SetTextureColorMod(c.texture->texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture->texture, c.color.a);
+            if (c.flip == SDL_FLIP_NONE)
+                SDL_RenderCopy(renderer, c.texture->texture, &c.src, &c.rect);
+            else
+                SDL_RenderCopyEx(renderer, c.texture->texture, &c.src, &c.rect, 0, nullptr,
+                                 static_cast<SDL_RendererFlip>(c.flip));
+            break;
+        case DrawCommand::Kind::Geometry:
+            SDL_SetRenderDrawBlendMode(renderer, c.blend);
+            if (c.texture) {
+                SDL_SetTextureColorMod(c.texture->texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture->texture, 255);
+            }
+            SDL_RenderGeometry(renderer, c.texture ? c.texture->texture : nullptr,
+                               &vertices_[c.firstVertex], static_cast<int>(c.vertexCount),
+                               &indices_[c.firstIndex], static_cast<int>(c.indexCount));
+            break;
+    }
+}
+
+void DrawList::draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& wanted) const {
+    const bool whole = wanted.empty();
+    std::vector<SDL_Rect> regions = wanted;
+    if (whole) regions.push_back({0, 0, width_, height_});
+    widenOverScaled(regions);
+    const std::vector<bool> skip = covered();
+    for (const SDL_Rect& region : regions) {
+        SDL_Rect current{-1, -1, -1, -1};
+        for (size_t i = 0; i < commands_.size(); ++i) {
+            const DrawCommand& c = commands_[i];
+            if (skip[i] || (!whole && !overlaps(c.bounds, region))) continue;
+            const SDL_Rect clip = intersection(c.clip, region);
+            if (!sameRect(clip, current)) {
+                SDL_RenderSetClipRect(renderer, &clip);
+                current = clip;
+            }
+            drawCommand(renderer, c);
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+}  // namespace platform::render

@@ -1,0 +1,94 @@
+#pragma once
+// One frame's drawing as a list of commands (fills, texture copies, triangle fans), each with
+// the clip it is drawn under and the pixels it can touch. A frame is recorded first and drawn
+// after, which lets the display:
+//   - compare it with the frame before and redraw only the rectangles that changed, or nothing
+//     at all when nothing did (the pixels come out exactly as a full redraw makes them);
+//   - skip what a later opaque command covers entirely;
+//   - wait for sprites rasterised on worker threads before anything is drawn.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/math.h"
+
+namespace platform::render {
+
+// A texture as the draw list knows it. The id is never reused, so two frames that copy the
+// same id copy the same pixels; a texture still being rasterised has no SDL texture yet.
+struct TextureRef {
+    SDL_Texture* texture = nullptr;
+    uint64_t id = 0;
+    int width = 0, height = 0;
+    bool opaque = false;  // every pixel fully opaque
+    // The part with any visible pixel (in texture pixels); outside it a copy changes nothing.
+    // No height: all of it.
+    SDL_Rect content{0, 0, 0, 0};
+};
+uint64_t newTextureId();
+
+struct DrawCommand {
+    enum class Kind : uint8_t { Fill, Copy, Geometry };
+    Kind kind = Kind::Fill;
+    SDL_Rect clip{};    // drawn under this clip
+    SDL_Rect bounds{};  // the pixels it may touch (inside the clip)
+    SDL_Color color{};  // fill colour, or the texture's colour and alpha modulation
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;  // fills and untextured fans
+    SDL_Rect rect{};                           // fill rectangle, or copy destination
+    SDL_Rect src{};                            // copy source
+    uint8_t flip = 0;
+    bool opaque = false;  // paints every pixel of `bounds` opaquely
+    bool scaled = false;  // a copy whose source and destination sizes differ
+    const TextureRef* texture = nullptr;
+    uint64_t textureId = 0;
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    Rect wanted, uv;  // a copy's destination and texture part before its texture is ready
+};
+
+class DrawList {
+  public:
+    void clear(int outputWidth, int outputHeight);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Later commands are drawn under this clip (null: the whole output).
+    void setClip(const SDL_Rect* clip);
+    const SDL_Rect& clip() const { return clip_; }
+    void fill(const SDL_Rect& rect, SDL_Color color);
+    // Copies the `uv` part of the texture into `pixels`; the source and destination in whole
+    // pixels are worked out once the texture is ready (resolve).
+    void copy(const TextureRef& texture, const Rect& pixels, const Rect& uv, SDL_Color mod,
+              SDL_RendererFlip flip);
+    // A triangle list; untextured fans blend as the last fill did.
+    void geometry(const TextureRef* texture, const SDL_Vertex* vertices, int vertexCount,
+                  const int* indices, int indexCount);
+
+    // Fills in the textures that were still being made while the frame was recorded; commands
+    // whose texture could not be made are dropped.
+    void resolve();
+
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+
+    // The rectangles where this frame differs from `before`: empty when it draws the same.
+    std::vector<SDL_Rect> damageSince(const DrawList& before) const;
+    // Draws the commands that touch `regions`, each clipped to its own clip and the region; all
+    // of them over all of the output when `regions` is empty.
+    void draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& regions) const;
+
+  private:
+    bool sameCommand(const DrawList& other, const DrawCommand& a, const DrawCommand& b) const;
+    void drawCommand(SDL_Renderer* renderer, const DrawCommand& c) const;
+    // Grows the regions over every scaled copy they touch, which is drawn whole.
+    void widenOverScaled(std::vector<SDL_Rect>& regions) const;
+    std::vector<bool> covered() const;
+
+    int width_ = 0, height_ = 0;
+    SDL_Rect clip_{};
+    SDL_BlendMode drawBlend_ = SDL_BLENDMODE_NONE;
+    std::vector<DrawCommand> commands_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace platform::render

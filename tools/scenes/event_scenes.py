@@ -125,10 +125,6 @@ def lock_popups():
     for popup, main in ((purchase, "BuyCash_item"), (video, "ShowRewardedAd")):
         popup["children"][2]["components"][1] = ev_button(main)
         popup["children"][4]["components"][1] = ev_button("CloseBtn")
-    # The dress-up popup's own keep-it-on button lies under "Later"; bound here all the same.
-    for child in purchase["children"]:
-        if child["name"] == "Keep":
-            child["components"][1] = ev_button("PurchasePopupClose")
     purchase["children"].append({"name": "Later", "rect": rect(size=(300, 90)), "position": [0, -350, 0],
                                  "components": [image("sprites/ui/btn_pill_rose.svg"), ev_button("PurchasePopupClose")],
                                  "children": [label("Label", "KEEP TRYING", 36)]})

@@ -13,6 +13,7 @@ sys.path.insert(0, str(HERE))
 
 import backgrounds  # noqa: E402
 import characters  # noqa: E402
+import editing_buttons  # noqa: E402
 import lookbook_ui  # noqa: E402
 import manifest  # noqa: E402
 import match  # noqa: E402
@@ -34,7 +35,8 @@ def sections():
            ("UI kit", ui.SPRITES),
            ("Opponent match", match.SPRITES),
            ("Coin store", store.SPRITES),
-           ("Lookbook", lookbook_ui.SPRITES)]
+           ("Lookbook", lookbook_ui.SPRITES),
+           ("Editing aids", editing_buttons.SPRITES)]
     try:
         import items
         import makeup_items

@@ -2,6 +2,7 @@
 
 #include "platform/data/field_reader.h"
 #include "platform/scene/engine.h"
+#include "platform/services/adnet/ad_overlay.h"
 #include "platform/system/preference_store.h"
 
 void FirstVisitHint::readFields(platform::FieldReader& fields) {
@@ -38,6 +39,9 @@ platform::Sequence FirstVisitHint::showing() {
     const platform::Vec3 rest = hint.localScale();
     showing_ = true;
     hint.setLocalScale({rest.x, 0, rest.z});
+    // A full-screen ad over the scene's first seconds would hide the whole hint: its time
+    // starts once the player can see the screen.
+    while (platform::adnet::shownAdFormat()) co_await platform::nextFrame();
     tween_ = engine().tweens().scale(hint, rest, 0.25f);
     co_await platform::wait(seconds);
     tween_ = engine().tweens().scale(hint, {rest.x, 0, rest.z}, 0.2f);

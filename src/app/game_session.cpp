@@ -19,7 +19,9 @@
 #include "platform/services/analytics/crash_reporter.h"
 #include "platform/system/browser.h"
 #include "platform/system/log.h"
+#include "platform/ui/controller.h"
 #include "platform/ui/notice.h"
+#include "platform/ui/quit.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -31,12 +33,16 @@ extern "C" void onStopSignal(int) {
 }
 // A stall (a dragged window, a breakpoint) must not make timed sequences leap.
 constexpr double kMaxFrameTime = 0.1;
+// Where the window's size and full-screen choice are kept between runs.
+constexpr const char* kWindowWidthKey = "WindowW";
+constexpr const char* kWindowHeightKey = "WindowH";
+constexpr const char* kFullscreenKey = "Fullscreen";
 // How long an unchanged screen sleeps between looks at the game.
 constexpr int kIdleWaitMs = 50;
 }  // namespace
 
 bool stopRequested() {
-    return gStop.load();
+    return gStop.load() || platform::quitRequested();
 }
 
 void installStopSignals() {
@@ -48,6 +54,7 @@ GameSession::GameSession(Options options) : options_(std::move(options)) {}
 
 std::unique_ptr<GameSession> GameSession::start(const Options& options, std::string* error) {
     std::unique_ptr<GameSession> session(new GameSession(options));
+    platform::clearQuitRequest();
     const fs::path dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
     if (dataDir.empty()) {
         *error =
@@ -98,6 +105,9 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         platform::analytics::advanceDependencyChecks(now);
         platform::reapBrowserChildren();
     });
+    session->engine_->addFrameStartHook([session = session.get()](double) {
+        if (session->controllers_) session->controllers_->poll(session->engine_->input());
+    });
     // The ad card takes the pointer from the first frame, drawn or not.
     platform::installAdPointerRouting(*session->engine_);
     registerGameComponents();
@@ -117,6 +127,8 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
             *error = "cannot open the window: " + why;
             return nullptr;
         }
+        if (!session->ensureControllers(&why))
+            platform::log::info("Playing without controllers: " + why);
         if (options.recordAudio) {
             // the recording takes the place of the sound card
         } else {
@@ -139,6 +151,7 @@ GameSession::~GameSession() {
     // The engine's objects go before the devices they play and draw on.
     engine_.reset();
     platform::setAudioDevice(nullptr);
+    controllers_.reset();
     display_.reset();
     platform::setPreferences(nullptr);
     prefs_.reset();
@@ -151,6 +164,18 @@ bool GameSession::ensureDisplay(std::string* error) {
     display.width = options_.windowWidth;
     display.height = options_.windowHeight;
     display.headless = options_.headless;
+    display.fullscreen = options_.fullscreen;
+    if (!options_.headless) {
+        // The window opens as the player left it, unless the command line says otherwise.
+        platform::PreferenceStore& prefs = platform::preferences();
+        const int w = prefs.getInt(kWindowWidthKey), h = prefs.getInt(kWindowHeightKey);
+        if (!options_.windowGiven && w >= kMinWindowSide && h >= kMinWindowSide &&
+            w <= kMaxWindowSide && h <= kMaxWindowSide) {
+            display.width = w;
+            display.height = h;
+        }
+        display.fullscreen = options_.fullscreen || prefs.getInt(kFullscreenKey) == 1;
+    }
     display.vsync = options_.vsync;
     display_ = platform::Display::create(display, error);
     if (!display_) return false;
@@ -162,6 +187,24 @@ bool GameSession::ensureDisplay(std::string* error) {
         cache = fs::path(home) / ".cache/shaadi";
     display_->frameRenderer().sprites().setDiskCache(cache);
     return true;
+}
+
+bool GameSession::ensureControllers(std::string* error) {
+    if (controllers_) return true;
+    controllers_ = platform::Controllers::start(error);
+    return controllers_ != nullptr;
+}
+
+void GameSession::rememberWindow() {
+    if (!display_ || display_->headless()) return;
+    platform::PreferenceStore& prefs = platform::preferences();
+    const int fullscreen = display_->fullscreen() ? 1 : 0;
+    if (prefs.getInt(kFullscreenKey) != fullscreen) prefs.setInt(kFullscreenKey, fullscreen);
+    const int w = display_->windowedWidth(), h = display_->windowedHeight();
+    if (w >= kMinWindowSide && h >= kMinWindowSide && w <= kMaxWindowSide && h <= kMaxWindowSide) {
+        if (prefs.getInt(kWindowWidthKey) != w) prefs.setInt(kWindowWidthKey, w);
+        if (prefs.getInt(kWindowHeightKey) != h) prefs.setInt(kWindowHeightKey, h);
+    }
 }
 
 void GameSession::stepFixed() {
@@ -177,16 +220,23 @@ bool GameSession::screenshot(const fs::path& file, std::string* error) {
 int GameSession::runWindowed() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    bool fullscreen = display_->fullscreen();
     while (!stopRequested()) {
         const auto now = Clock::now();
         const double dt =
             std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
         last = now;
         if (!frame(dt)) break;
+        // F11 is kept at once, so that the choice outlives a crash.
+        if (display_->fullscreen() != fullscreen) {
+            fullscreen = display_->fullscreen();
+            rememberWindow();
+        }
         // A frame that changed nothing on screen: sleep until input comes or a little time
         // passes, for timed sequences and anything else that may change the picture later.
         if (!lastFrameDrawn_) display_->waitForInput(kIdleWaitMs);
     }
+    rememberWindow();
     return 0;
 }
 

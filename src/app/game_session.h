@@ -11,8 +11,9 @@
 #include "platform/system/preference_store.h"
 
 namespace platform {
+class Controllers;
 class Display;
-}
+}  // namespace platform
 
 namespace app {
 
@@ -44,15 +45,22 @@ class GameSession {
     // Headless without a script: fixed steps until `seconds` of game time or a signal.
     int runHeadless(std::optional<double> seconds);
 
+    // Game controllers, read at the start of every frame (the window starts them; a play
+    // script's first controller line does headless).
+    bool ensureControllers(std::string* error);
+
   private:
     explicit GameSession(Options options);
     bool ensureDisplay(std::string* error);
+    // The window's size and full-screen choice, kept for the next run.
+    void rememberWindow();
 
     Options options_;
     std::filesystem::path dataDir_;
     std::unique_ptr<platform::PreferenceStore> prefs_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::Display> display_;
+    std::unique_ptr<platform::Controllers> controllers_;
     bool unsavedNoticeShown_ = false;
     bool lastFrameDrawn_ = true;
     std::function<void()> openAudio_;  // once the first frame is shown

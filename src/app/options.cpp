@@ -26,7 +26,10 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--ads", ads, "ad network settings (JSON)");
     cli.add_option("--fps", options.fps, "headless frames per second of game time")
         ->check(CLI::Range(1, 1000));
-    cli.add_option("--window", window, "window size, WxH (default 540x960)");
+    cli.add_option("--window", window,
+                   "window size, WxH (default 540x960, or the size the window had last time)");
+    cli.add_flag("--fullscreen", options.fullscreen,
+                 "open the window in full screen (F11 switches; the choice is remembered)");
     cli.add_flag("--trace", options.trace,
                  "echo each play-script line to standard output once it has completed");
     cli.add_option("--screenshot", screenshot, "write the last frame as PNG when the run ends");
@@ -79,6 +82,7 @@ ParseOutcome parseOptions(int argc, char** argv, Options& options) {
         static const std::regex size("^([0-9]{1,5})x([0-9]{1,5})$");
         if (!std::regex_match(window, m, size))
             return usage("--window expects WxH, for example 540x960");
+        options.windowGiven = true;
         options.windowWidth = std::stoi(m[1]);
         options.windowHeight = std::stoi(m[2]);
         if (options.windowWidth < kMinWindowSide || options.windowHeight < kMinWindowSide ||

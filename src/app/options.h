@@ -18,6 +18,10 @@ struct Options {
     int fps = 60;
     int windowWidth = 540;
     int windowHeight = 960;
+    // --window was given: it wins over the size remembered from the last run.
+    bool windowGiven = false;
+    // Open the window in full screen (also remembered between runs, as F11 leaves it).
+    bool fullscreen = false;
     bool trace = false;
     // Developer tools on screen (the main menu's ad test button).
     bool developer = false;

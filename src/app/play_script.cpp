@@ -16,7 +16,9 @@
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
 #include "platform/system/reachability.h"
+#include "platform/ui/controller.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/quit.h"
 #include "platform/ui/widgets.h"
 
 namespace app {
@@ -404,6 +406,37 @@ std::string dump(ScriptRunner& runner, const Words& w) {
     return {};
 }
 
+std::string key(ScriptRunner& runner, const Words& w) {
+    if (w[1].empty()) return "usage: key NAME";
+    runner.session().engine().input().queueKey(w[1]);
+    runner.frame();
+    return {};
+}
+
+std::string pad(ScriptRunner& runner, const Words& w) {
+    std::string why;
+    if (!runner.session().ensureControllers(&why)) return why;
+    if (!platform::virtualPadAttached()) {
+        // Plugged in with nothing held, and seen by a frame, before its first press.
+        if (!platform::setVirtualPad(w[1], false, &why)) return why;
+        runner.frame();
+    }
+    if (!platform::setVirtualPad(w[1], true, &why)) return why;
+    runner.frame();
+    platform::setVirtualPad(w[1], false, &why);
+    runner.frame();
+    return {};
+}
+
+std::string expectFocus(ScriptRunner& runner, const Words& w) {
+    std::string why;
+    SceneObject* o = objectAt(runner, w[1], why);
+    if (!o) return why;
+    const Button* focused = runner.session().engine().input().focus().focused();
+    if (focused && focused->sceneObject() == o) return {};
+    return "the focus is on " + (focused ? focused->sceneObject()->path() : std::string("nothing"));
+}
+
 // A command's name in words: "ad close" is two.
 size_t nameWords(const ScriptCommand& c) {
     return static_cast<size_t>(std::count(c.name, c.name + std::strlen(c.name), ' ')) + 1;
@@ -495,6 +528,16 @@ const std::vector<ScriptCommand>& scriptCommands() {
          screenshot},
         {"dump", "[PATH]", "print the object tree (under PATH) with the widgets' places", 0, 1,
          dump},
+        {"key", "NAME",
+         "press the key NAME as the keyboard gives it (Tab, Shift+Tab, Up, Return, Space, "
+         "Escape, Ctrl+Z, F12, ...)",
+         1, 1, key},
+        {"pad", "CONTROL",
+         "press and let go of CONTROL of a virtual game controller (up, down, left, right, a, b, "
+         "start, lb, rb, stick-up, stick-down, stick-left, stick-right)",
+         1, 1, pad},
+        {"expect-focus", "PATH", "the keyboard and controller focus is on the button at PATH", 1, 1,
+         expectFocus},
     };
     return commands;
 }
@@ -553,7 +596,9 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptLine>& lines, const std::
     for (const ScriptLine& line : lines) {
         if (stopRequested())
             return {false, line.number,
-                    label + ":" + std::to_string(line.number) + ": stopped by a signal"};
+                    label + ":" + std::to_string(line.number) + ": " +
+                        (platform::quitRequested() ? "the player quit the game before this line"
+                                                   : "stopped by a signal")};
         const std::string why = execute(line);
         if (!why.empty()) {
             return {false, line.number,

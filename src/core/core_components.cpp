@@ -5,6 +5,7 @@
 #include "core/crashlytics_initializer.h"
 #include "core/dont_destroy.h"
 #include "core/firebase_analytics.h"
+#include "core/look_history.h"
 #include "core/reward_anim.h"
 #include "core/sound_manager.h"
 #include "platform/scene/component_registry.h"
@@ -24,4 +25,7 @@ void registerCoreComponents() {
         .op("sound42", &Reward_anim::sound42);
     registry.add<FirebaseAnalytics>("FirebaseAnalytics");
     registry.add<CrashlyticsInitializer>("CrashlyticsInitializer");
+    registry.add<LookHistory>("LookHistory")
+        .op("Undo", &LookHistory::Undo)
+        .op("Redo", &LookHistory::Redo);
 }

@@ -2,6 +2,7 @@
 
 #include "dressup/dressup_script.h"
 #include "dressup/makeup_script.h"
+#include "dressup/random_look.h"
 #include "platform/scene/component_registry.h"
 
 void registerDressupComponents() {
@@ -42,4 +43,7 @@ void registerDressupComponents() {
         .op("Makeup_fun", &Makeup_script::Makeup_fun)
         .op("Close", &Makeup_script::Close)
         .op("BuyMakeup_item", &Makeup_script::BuyMakeup_item);
+    platform::ComponentRegistry::instance()
+        .add<RandomLook>("RandomLook")
+        .op("Roll", &RandomLook::Roll);
 }

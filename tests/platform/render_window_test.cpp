@@ -104,18 +104,39 @@ TEST_F(WindowTest, ClicksLandOnCanvasWidgetsThroughTheLetterbox) {
     }
 }
 
-TEST_F(WindowTest, EscapeAndClosingEndTheLoop) {
-    for (Uint32 type : {Uint32{SDL_KEYDOWN}, Uint32{SDL_QUIT}}) {
-        open(540, 960);
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = SDLK_ESCAPE;
-        EXPECT_TRUE(display_->pollEvents(*engine_));
-        SDL_PushEvent(&e);
-        EXPECT_FALSE(display_->pollEvents(*engine_));
-        EXPECT_FALSE(display_->pollEvents(*engine_));
-        display_.reset();
-    }
+// Escape is the scene's (it closes popups and goes back); closing the window ends the loop.
+TEST_F(WindowTest, EscapeReachesTheSceneAndClosingEndsTheLoop) {
+    open(540, 960);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(display_->pollEvents(*engine_));
+    engine_->step(1.0 / 60);
+    EXPECT_TRUE(engine_->input().keyPressed("Escape"));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(display_->pollEvents(*engine_));
+    EXPECT_FALSE(display_->pollEvents(*engine_));
+    display_.reset();
+}
+
+// F11 switches full screen and back; back from it the window has its old size again.
+TEST_F(WindowTest, F11SwitchesFullScreenAndBack) {
+    open(540, 960);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&e);
+    display_->pollEvents(*engine_);
+    EXPECT_TRUE(display_->fullscreen());
+    SDL_PushEvent(&e);
+    display_->pollEvents(*engine_);
+    EXPECT_FALSE(display_->fullscreen());
+    EXPECT_EQ(display_->windowedWidth(), 540);
+    EXPECT_EQ(display_->windowedHeight(), 960);
+    display_.reset();
 }
 
 TEST(SdlAudioTest, NoAudioDeviceIsAClearErrorNotACrash) {

@@ -13,6 +13,7 @@ sys.path.insert(0, str(HERE))
 
 import backgrounds  # noqa: E402
 import characters  # noqa: E402
+import editing_buttons  # noqa: E402
 import manifest  # noqa: E402
 import match  # noqa: E402
 import store  # noqa: E402
@@ -32,7 +33,8 @@ def sections():
            ("Characters and cards", characters.SPRITES),
            ("UI kit", ui.SPRITES),
            ("Opponent match", match.SPRITES),
-           ("Coin store", store.SPRITES)]
+           ("Coin store", store.SPRITES),
+           ("Editing aids", editing_buttons.SPRITES)]
     try:
         import items
         import makeup_items

@@ -21,6 +21,7 @@ import catalog  # noqa: E402
 import dressup_makeup  # noqa: E402
 import dressup_judging  # noqa: E402
 import dressup_store  # noqa: E402
+import editing_aids  # noqa: E402
 import generate as art  # noqa: E402
 from scene_kit import image, label, rect, simple_popup, text  # noqa: E402
 
@@ -363,7 +364,9 @@ def build():
     ]
     dressup_makeup.furnish(objects, stage, canvas, script, sorting_order)
     fit_on_stage(player, opponent)
-    return dressup_judging.add({"name": "dressup", "objects": objects}, FULL_BODY_DROP, ASIDE_RATIO)
+    editing_aids.furnish_dressup(objects, canvas)
+    return editing_aids.finish_dressup(
+        dressup_judging.add({"name": "dressup", "objects": objects}, FULL_BODY_DROP, ASIDE_RATIO))
 
 
 def fragment_template_coinbar():

@@ -17,6 +17,7 @@ sys.path.insert(0, HERE)
 
 import dressup_scene  # noqa: E402
 import dressup_store  # noqa: E402
+import editing_aids  # noqa: E402
 import event_cake  # noqa: E402
 from event_catalog import EVENTS, icon_path, thumb_path, worn_path  # noqa: E402
 from settings_kit import settings_gear  # noqa: E402
@@ -119,14 +120,13 @@ def round_button(name, sprite, op, anchor, pos, size=140):
 
 def lock_popups():
     """The dress-up screen's lock popups, bound to the event screen: the main button buys or
-    watches, the cross takes the try-on off, and the purchase popup's "Later" keeps it on."""
+    watches, the cross takes the try-on off, and the purchase popup's "Keep it on" leaves it on."""
     purchase, video = (copy.deepcopy(p) for p in dressup_store.lock_popups())
     for popup, main in ((purchase, "BuyCash_item"), (video, "ShowRewardedAd")):
         popup["children"][2]["components"][1] = ev_button(main)
         popup["children"][4]["components"][1] = ev_button("CloseBtn")
-    purchase["children"].append({"name": "Later", "rect": rect(size=(300, 90)), "position": [0, -350, 0],
-                                 "components": [image("sprites/ui/btn_pill_rose.svg"), ev_button("PurchasePopupClose")],
-                                 "children": [label("Label", "KEEP TRYING", 36)]})
+    keep = next(c for c in purchase["children"] if c["name"] == "Keep")
+    keep["components"][1] = ev_button("PurchasePopupClose")
     return [purchase, video]
 
 
@@ -269,6 +269,7 @@ def build(event):
         {"name": "EventScreen", "components": [script]},
         canvas,
     ]
+    editing_aids.furnish_event(objects, canvas)
     return {"name": event, "objects": objects}
 
 

@@ -15,6 +15,7 @@
 #include "platform/services/adnet/ad_overlay.h"
 #include "platform/system/log.h"
 #include "platform/ui/input.h"
+#include "platform/ui/keys.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -168,7 +169,11 @@ bool Display::startWindow(const DisplayOptions& options, std::string* error) {
             "No display to open the window on (set DISPLAY or WAYLAND_DISPLAY, or run headless)";
         return false;
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    windowedW_ = std::max(options.width, 1);
+    windowedH_ = std::max(options.height, 1);
+    fullscreen_ = options.fullscreen;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     auto makeWindow = [&] {
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(options.width, 1), std::max(options.height, 1), flags);
@@ -222,6 +227,17 @@ Display::~Display() {
         // The audio device may still be running; SDL goes only with the last user.
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
+}
+
+void Display::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::error(sdlError("Full screen could not be switched"));
+        return;
+    }
+    fullscreen_ = on;
+    // Back from full screen the window takes the size it had before.
+    if (!on) SDL_SetWindowSize(window_, windowedW_, windowedH_);
 }
 
 int Display::width() const {
@@ -281,14 +297,29 @@ void Display::handle(const SDL_Event& e, Engine& engine) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_ && window_ &&
+                (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+                windowedW_ = e.window.data1;
+                windowedH_ = e.window.data2;
+            }
             // The window's pixels may be gone or stale: the next frame draws all of it.
             if (e.window.event != SDL_WINDOWEVENT_MOVED) redrawAll_ = true;
             break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE) open_ = false;
-            // Other keys reach the scene by name ("F12" opens the ad test panel).
-            if (e.key.repeat == 0) engine.input().queueKey(SDL_GetKeyName(e.key.keysym.sym));
+        case SDL_KEYDOWN: {
+            // Keys reach the scene by name with their modifiers ("F12" opens the ad test
+            // panel, "Ctrl+Z" undoes, Escape goes back); arrows repeat while held.
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool arrow =
+                key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT;
+            if (e.key.repeat != 0 && !arrow) break;
+            const Uint16 mod = e.key.keysym.mod;
+            const std::string chord =
+                keyChord(SDL_GetKeyName(key),
+                         {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
+            if (chord == "F11" && e.key.repeat == 0) setFullscreen(!fullscreen_);
+            if (!chord.empty()) engine.input().queueKey(chord);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;

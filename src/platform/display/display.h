@@ -43,6 +43,9 @@ struct DisplayOptions {
     int height = 960;
     bool headless = false;
     bool vsync = true;
+    // Windowed only: start in full screen (the desktop's own resolution, the picture
+    // letterboxed in it); F11 switches either way.
+    bool fullscreen = false;
     // Redraw only what changed since the last frame (off: every frame whole).
     bool drawChanges = true;
     // Software renderer: draw into the window itself (off: into a kept texture, then copied).
@@ -60,8 +63,8 @@ class Display {
     ~Display();
 
     // Windowed only: turns mouse, touch and wheel into pointer events in canvas coordinates
-    // queued on engine.input() (the ad overlay sees them first). False once the window was
-    // closed or Escape was pressed.
+    // queued on engine.input() (the ad overlay sees them first), and keys by name. False once
+    // the window was closed.
     bool pollEvents(Engine& engine);
     // Draws the frame; windowed it is presented, headless it stays in the offscreen surface.
     // False when the frame is the same as the last one: nothing was drawn or presented.
@@ -71,6 +74,13 @@ class Display {
     // The last rendered frame as PNG at the window size.
     bool saveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
     bool headless() const { return headless_; }
+
+    // Full screen: F11 switches it in the window's event loop. Headless there is none.
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    // The window's size when it last was not full screen (the size to open it at next time).
+    int windowedWidth() const { return windowedW_; }
+    int windowedHeight() const { return windowedH_; }
 
     // The window (or surface) size in SDL's window coordinates.
     int width() const;
@@ -119,6 +129,8 @@ class Display {
     // ends in the overlay in a later one whichever engine the display serves.
     std::shared_ptr<AdPointer> adPointer_;
     long long activeFinger_ = -1;
+    bool fullscreen_ = false;
+    int windowedW_ = 0, windowedH_ = 0;
     uint64_t frames_ = 0;
 };
 

@@ -66,6 +66,7 @@ void FrameRenderer::build(Engine& engine, int outputWidth, int outputHeight, Dra
 
     drawWorld(engine);
     drawUi(engine);
+    drawFocusRing(engine);
     drawOverlay(engine.time());
     // Sprites first seen this frame were rasterised on the workers meanwhile.
     sprites_.finishPending();

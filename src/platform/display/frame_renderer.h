@@ -44,6 +44,8 @@ class FrameRenderer {
     void drawText(const UiVisit& visit, const TextLabel& label);
     void drawBurst(const ParticleSystem& system, bool onCanvas);
     void drawOverlay(double gameTime);
+    // The keyboard focus ring around the focused button (focus_ring.cpp).
+    void drawFocusRing(Engine& engine);
     // Copies the `uv` part of the texture into `pixels`, tinted.
     void copy(const TextureRef& texture, const Rect& pixels, const Rect& uv, Color tint,
               SDL_RendererFlip flip = SDL_FLIP_NONE);

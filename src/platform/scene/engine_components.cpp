@@ -7,6 +7,7 @@
 #include "platform/sprites/item_fly.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/quit.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
@@ -30,6 +31,10 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<AudioSource>("AudioSource")
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop);
+    registry.add<QuitPopup>("QuitPopup")
+        .op("Open", &QuitPopup::Open)
+        .op("Close", &QuitPopup::Close)
+        .op("Quit", &QuitPopup::Quit);
 }
 
 }  // namespace platform

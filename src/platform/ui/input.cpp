@@ -16,6 +16,14 @@ namespace {
 // A pointer that moves further than this between down and up is a drag, not a click.
 constexpr float kDragThreshold = 24;
 
+ScrollView* scrollViewAbove(SceneObject* object) {
+    for (SceneObject* o = object; o; o = o->parent()) {
+        if (auto* s = o->getComponent<ScrollView>(); s && s->enabled()) return s;
+    }
+    return nullptr;
+}
+}  // namespace
+
 bool takesClicks(const SceneObject& object) {
     if (auto* image = object.getComponent<UiImage>();
         image && image->enabled() && image->clickTarget)
@@ -24,14 +32,6 @@ bool takesClicks(const SceneObject& object) {
         return true;
     return false;
 }
-
-ScrollView* scrollViewAbove(SceneObject* object) {
-    for (SceneObject* o = object; o; o = o->parent()) {
-        if (auto* s = o->getComponent<ScrollView>(); s && s->enabled()) return s;
-    }
-    return nullptr;
-}
-}  // namespace
 
 HitResult EventSystem::hitTest(Vec2 p) const {
     HitResult result;
@@ -75,6 +75,8 @@ void EventSystem::processQueued() {
         if (interceptor_ && interceptor_(e)) continue;
         handle(e);
     }
+    for (const std::string& key : keysThisFrame_) focus_.handleKey(key);
+    focus_.refresh();
 }
 
 void EventSystem::handle(const PointerEvent& e) {
@@ -90,6 +92,7 @@ void EventSystem::handle(const PointerEvent& e) {
             break;
         }
         case PointerEvent::Kind::Down: {
+            focus_.hideRing();
             const HitResult hit = hitTest(e.position);
             pressed_ = Handle<Button>(hit.button);
             if (hit.button) hit.button->popDown();

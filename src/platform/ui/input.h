@@ -10,6 +10,7 @@
 
 #include "platform/scene/handle.h"
 #include "platform/scene/math.h"
+#include "platform/ui/focus.h"
 
 namespace platform {
 
@@ -30,9 +31,12 @@ struct HitResult {
     Button* button = nullptr;       // the button that would take the click, if any
 };
 
+// True when the object shows an enabled image or label that takes clicks.
+bool takesClicks(const SceneObject& object);
+
 class EventSystem {
   public:
-    explicit EventSystem(Engine& engine) : engine_(engine) {}
+    explicit EventSystem(Engine& engine) : engine_(engine), focus_(engine) {}
 
     SceneObject* currentSelection() const { return selected_.get(); }
     void setCurrentSelection(SceneObject* object);
@@ -50,6 +54,10 @@ class EventSystem {
     void queueKey(std::string name) { keyQueue_.push_back(std::move(name)); }
     bool keyPressed(std::string_view name) const;
 
+    // The keyboard and controller focus; the keys of each frame reach it after the pointer.
+    FocusNavigator& focus() { return focus_; }
+    const FocusNavigator& focus() const { return focus_; }
+
     // Lets an overlay (the ad card) take pointer events before the scene sees them.
     void setInterceptor(std::function<bool(const PointerEvent&)> interceptor) {
         interceptor_ = std::move(interceptor);
@@ -63,6 +71,7 @@ class EventSystem {
     void handle(const PointerEvent& event);
 
     Engine& engine_;
+    FocusNavigator focus_;
     Handle<SceneObject> selected_;
     std::vector<PointerEvent> queue_;
     std::vector<std::string> keyQueue_;

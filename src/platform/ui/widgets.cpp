@@ -81,6 +81,7 @@ void TextLabel::readFields(FieldReader& fields) {
 
 void Button::readFields(FieldReader& fields) {
     fields.read("interactable", interactable);
+    fields.read("cancel", cancel);
     fields.read("pressedTint", pressedTint);
     OpBinding::readList(fields, "onClick", onClick);
 }

@@ -58,6 +58,9 @@ class Button : public Component {
     bool boundTo(std::string_view operation, const OpArg* arg = nullptr) const;
     std::vector<OpBinding> onClick;
     bool interactable = true;
+    // Escape (a controller's B) presses the topmost reachable button marked so: a popup's
+    // close or "no", a screen's way back.
+    bool cancel = false;
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
 
     // The pop of a pointer press: the button squeezes a little under the finger (at once when

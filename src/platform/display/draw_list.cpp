@@ -251,6 +251,10 @@ std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before) const {
         for (size_t i = prefix; i < thenEnd; ++i) damage.push_back(then[i].bounds);
     }
     merge(damage);
+    // Past about a third of the picture, many regions cost more than one pass over all of it.
+    long changed = 0;
+    for (const SDL_Rect& r : damage) changed += area(r);
+    if (changed * 3 > area(whole)) return {whole};
     return damage;
 }
 

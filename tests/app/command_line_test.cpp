@@ -13,22 +13,15 @@
 
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
+#include "program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string output;
-};
-
-ProgramRun runCommand(const std::string& command);
-
-ProgramRun runShaadi(const std::string& args) {
-    return runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SHAADI_BINARY) +
-                      " " + args + " 2>&1");
-}
+using program_run::ProgramRun;
+using program_run::runCommand;
+using program_run::runShaadi;
 
 // Runs `shell` (a bash command line in which $SHAADI is the program) with stderr joined.
 ProgramRun runShell(const std::string& shell) {
@@ -36,23 +29,8 @@ ProgramRun runShell(const std::string& shell) {
                       std::string(SHAADI_BINARY) + " bash -c '" + shell + "' 2>&1");
 }
 
-ProgramRun runCommand(const std::string& command) {
-    ProgramRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
 fs::path tempDir(const std::string& name) {
-    fs::path dir =
-        fs::temp_directory_path() / ("shaadi-cli-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return program_run::freshDir("shaadi-cli", name);
 }
 
 }  // namespace

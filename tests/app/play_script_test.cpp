@@ -11,35 +11,17 @@
 #include <string>
 
 #include "app/play_script.h"
+#include "program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string output;
-};
-
-ProgramRun runShaadi(const std::string& args) {
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                std::string(SHAADI_BINARY) + " " + args + " 2>&1";
-    ProgramRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using program_run::ProgramRun;
+using program_run::runShaadi;
 
 fs::path tempDir(const std::string& name) {
-    fs::path dir =
-        fs::temp_directory_path() / ("shaadi-script-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return program_run::freshDir("shaadi-script", name);
 }
 
 // Runs `text` as a play script on the small fixture game, in a data folder of its own.

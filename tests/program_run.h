@@ -1,0 +1,47 @@
+#pragma once
+// Runs the game program as a player or a script would, for the tests that need the real
+// binary: the command's output (stderr joined where the command asks for it) and exit status.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace program_run {
+
+struct ProgramRun {
+    int status;
+    std::string output;
+};
+
+inline ProgramRun runCommand(const std::string& command) {
+    ProgramRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+#ifdef SHAADI_BINARY
+// The game program with `args`, without a window or a sound card, stderr joined.
+inline ProgramRun runShaadi(const std::string& args) {
+    return runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SHAADI_BINARY) +
+                      " " + args + " 2>&1");
+}
+#endif
+
+// An empty folder of its own under the system's temporary folder, for one test's run.
+inline std::filesystem::path freshDir(const std::string& prefix, const std::string& name) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                (prefix + "-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace program_run

@@ -99,11 +99,11 @@ bool drawLookPictures(const core::FinishedLook& look, const fs::path& pictureFil
     auto thumbnail = platform::Picture::create(kThumbnailWidth, kThumbnailHeight, error);
     if (!thumbnail) return false;
     thumbnail->fill(kIvory);
-    if (!thumbnail->drawImageFile(
-            pictureFile,
+    if (!thumbnail->drawPicture(
+            *picture,
             {0, 0, static_cast<float>(kThumbnailWidth), static_cast<float>(kThumbnailHeight)},
             true)) {
-        if (error) *error = pictureFile.string() + " could not be read back";
+        if (error) *error = "the thumbnail of " + pictureFile.string() + " could not be drawn";
         return false;
     }
     return thumbnail->savePng(thumbnailFile, error);

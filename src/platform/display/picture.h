@@ -42,8 +42,18 @@ class Picture {
     void fillRect(const Rect& pixels, Color color, float cornerRadius = 0);
     void drawSprite(const Sprite& sprite, const Rect& pixels, Color tint = {1, 1, 1, 1},
                     bool flipX = false);
+    // Several sprites in this order, their rasters made together.
+    struct SpriteDraw {
+        const Sprite* sprite = nullptr;
+        Rect pixels;
+        Color tint{1, 1, 1, 1};
+        bool flipX = false;
+    };
+    void drawSprites(const std::vector<SpriteDraw>& draws);
     // A PNG or SVG file scaled to cover `pixels` (cropped, aspect kept) or to fit inside it.
     bool drawImageFile(const std::filesystem::path& file, const Rect& pixels, bool cover);
+    // Another picture, the same way.
+    bool drawPicture(const Picture& other, const Rect& pixels, bool cover);
     // Wrapped to the box's width; `valign` -1 top, 0 centre, 1 bottom. False when no font.
     bool drawText(const std::string& text, int pixelSize, Color color, const Rect& box,
                   render::TextAlignment align = render::TextAlignment::Center, int valign = 0,
@@ -63,6 +73,7 @@ class Picture {
 
   private:
     Picture() = default;
+    bool drawSurface(SDL_Surface* image, const Rect& pixels, bool cover);
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -71,7 +71,6 @@ std::unique_ptr<Picture> Picture::create(int width, int height, std::string* err
     if (!picture->renderer_) return fail("The picture's renderer could not be made");
     SDL_SetRenderDrawBlendMode(picture->renderer_, SDL_BLENDMODE_BLEND);
     picture->sprites_ = std::make_unique<render::SpriteCache>(picture->renderer_);
-    picture->texts_ = std::make_unique<render::TextCache>(picture->renderer_);
     return picture;
 }
 
@@ -183,6 +182,8 @@ bool Picture::drawSurface(SDL_Surface* image, const Rect& pixels, bool cover) {
 bool Picture::drawText(const std::string& text, int pixelSize, Color color, const Rect& box,
                        render::TextAlignment align, int valign, bool bold) {
     if (text.empty()) return true;
+    // Fonts start with the first text: a picture of sprites alone may be drawn on any thread.
+    if (!texts_) texts_ = std::make_unique<render::TextCache>(renderer_);
     const render::RenderedText* rendered = texts_->render(
         text, pixelSize, render::toSdlColor(color), bold, static_cast<int>(box.w), align);
     if (!rendered) return false;
@@ -217,20 +218,25 @@ Rect Picture::worldBoundsOf(const std::vector<const SceneObject*>& roots, float 
 
 void Picture::drawWorld(const std::vector<const SceneObject*>& roots, const Rect& region,
                         const Rect* target) {
-    if (!(region.w > 0 && region.h > 0)) return;
+    const Rect box =
+        target ? *target : Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+    drawSprites(placeWorld(roots, region, box));
+}
+
+std::vector<Picture::SpriteDraw> Picture::placeWorld(const std::vector<const SceneObject*>& roots,
+                                                     const Rect& region, const Rect& box) {
+    std::vector<SpriteDraw> draws;
+    if (!(region.w > 0 && region.h > 0)) return draws;
     std::vector<Drawn> drawn;
     for (const SceneObject* root : roots)
         if (root) collectShown(*root, drawn);
     std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
         return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
-    const Rect box =
-        target ? *target : Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())};
     // Pixels per world unit, the whole region inside the box, centred.
     const float ppu = std::min(box.w / region.w, box.h / region.h);
     const float ox = box.x + (box.w - region.w * ppu) / 2;
     const float oy = box.y + (box.h - region.h * ppu) / 2;
-    std::vector<SpriteDraw> draws;
     draws.reserve(drawn.size());
     for (const Drawn& d : drawn) {
         const Rect r = worldRectOf(*d.renderer);
@@ -240,7 +246,7 @@ void Picture::drawWorld(const std::vector<const SceneObject*>& roots, const Rect
         draws.push_back(
             {d.renderer->sprite, pixels, d.renderer->color, (scale.x < 0) != d.renderer->flipX});
     }
-    drawSprites(draws);
+    return draws;
 }
 
 bool Picture::savePng(const fs::path& file, std::string* error) const {

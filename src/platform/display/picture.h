@@ -66,6 +66,10 @@ class Picture {
     // rectangle `region` onto `pixels` (the whole picture when null), aspect kept, centred.
     void drawWorld(const std::vector<const SceneObject*>& roots, const Rect& region,
                    const Rect* pixels = nullptr);
+    // Where drawWorld puts each sprite, in order, for a box of picture pixels: a picture can
+    // be drawn later (on another thread) from what the world showed now.
+    static std::vector<SpriteDraw> placeWorld(const std::vector<const SceneObject*>& roots,
+                                              const Rect& region, const Rect& box);
 
     // Writes the picture as PNG: to a temporary file beside `file`, synced, then renamed over
     // it, so the file is whole or absent whenever the process dies.

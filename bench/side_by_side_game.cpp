@@ -9,6 +9,9 @@
 //                                          scene switched to in turn, switch_worst_ms (the worst
 //                                          frame of the three after each switch) and per scene
 //                                          switch_ms_<index>; rss_mb
+//   side_by_side_game --build-scene I [N] [ASSETS]
+//                                          the objects of scene I built from its file N times
+//                                          on fresh engines: build_ms_<I>, the median
 //
 // first_frame_s runs from SHAADI_BENCH_LAUNCH_NS (CLOCK_MONOTONIC, set by the driver just
 // before it starts the program) to the first presented frame.
@@ -299,6 +302,6 @@ int main(int argc, char** argv) {
                           argc > 4 ? argv[4] : "assets");
     std::fprintf(stderr,
                  "usage: side_by_side_game --prepare DIR | --sprites DIR [FRAMES] | --game "
-                 "[ASSETS]\n");
+                 "[ASSETS] | --build-scene INDEX [TIMES] [ASSETS]\n");
     return 2;
 }

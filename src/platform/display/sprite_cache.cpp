@@ -241,8 +241,23 @@ fs::path rasterCacheFile(const fs::path& dir, uint64_t hash, int width, int heig
     return dir / "rasters" / name;
 }
 
+namespace {
+std::filesystem::path& defaultDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+}  // namespace
+
+void SpriteCache::setDefaultDiskCache(fs::path dir) {
+    defaultDir() = std::move(dir);
+}
+
+fs::path SpriteCache::defaultDiskCache() {
+    return defaultDir();
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
-    : renderer_(renderer), budget_(budgetBytes) {
+    : renderer_(renderer), budget_(budgetBytes), diskDir_(defaultDir()) {
     // Loaders start here, on this thread, before any worker uses them.
     IMG_Init(IMG_INIT_PNG);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());

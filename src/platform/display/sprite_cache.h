@@ -67,6 +67,10 @@ class SpriteCache {
 
     // Keep SVG rasters in this folder too (empty: only in memory).
     void setDiskCache(std::filesystem::path dir) { diskDir_ = std::move(dir); }
+    // The folder every cache made from now on starts with: the window's, and the offscreen
+    // pictures the game keeps. Set once at start, before any cache is made.
+    static void setDefaultDiskCache(std::filesystem::path dir);
+    static std::filesystem::path defaultDiskCache();
     const std::filesystem::path& diskCache() const { return diskDir_; }
 
     void beginFrame();

@@ -121,8 +121,8 @@ bool drawLookPicture(const LookPicture& taken, const fs::path& pictureFile,
     if (!picture) return false;
     picture->fill(kIvory);
     picture->drawSprites(taken.draws);
-    if (!picture->savePng(pictureFile, error)) return false;
-    auto thumbnail = platform::Picture::create(kThumbnailWidth, kThumbnailHeight, error);
+    std::shared_ptr<platform::Picture> thumbnail =
+        platform::Picture::create(kThumbnailWidth, kThumbnailHeight, error);
     if (!thumbnail) return false;
     thumbnail->fill(kIvory);
     if (!thumbnail->drawPicture(
@@ -132,7 +132,20 @@ bool drawLookPicture(const LookPicture& taken, const fs::path& pictureFile,
         if (error) *error = "the thumbnail of " + pictureFile.string() + " could not be drawn";
         return false;
     }
-    return thumbnail->savePng(thumbnailFile, error);
+    // The two files are written and synced side by side.
+    std::future<std::string> thumbnailWritten =
+        std::async(std::launch::async, [thumbnail, thumbnailFile] {
+            std::string why;
+            return thumbnail->savePng(thumbnailFile, &why) ? std::string() : why;
+        });
+    const bool pictureWritten = picture->savePng(pictureFile, error);
+    const std::string thumbnailWhy = thumbnailWritten.get();
+    if (!pictureWritten) return false;
+    if (!thumbnailWhy.empty()) {
+        if (error) *error = thumbnailWhy;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -101,5 +101,34 @@ TEST_F(PictureTest, ManySpritesDrawnTogetherLookAsDrawnOneByOne) {
     EXPECT_EQ(bytesOf(dir_ / "together.png"), bytesOf(dir_ / "one.png"));
 }
 
+TEST_F(PictureTest, TranslucentShapesBlendWhateverWasFilledBefore) {
+    // A half-clear blue over opaque red gives purple, for a plain, rounded or round shape.
+    std::string error;
+    auto picture = Picture::create(120, 40, &error);
+    ASSERT_TRUE(picture) << error;
+    picture->fill({1, 0, 0, 1});
+    const Color blue{0, 0, 1, 0.5f};
+    picture->fillRect({0, 0, 40, 40}, blue);
+    picture->fillRect({40, 0, 40, 40}, blue, 8);
+    ASSERT_TRUE(picture->savePng(dir_ / "shapes.png", &error)) << error;
+    SDL_Surface* loaded = IMG_Load((dir_ / "shapes.png").c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(s);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) +
+                                                 y * s->pitch)[x];
+    };
+    for (int x : {20, 60}) {
+        const uint32_t p = at(x, 20);
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(static_cast<int>((p >> 16) & 0xff), 128, 2);
+        EXPECT_NEAR(static_cast<int>(p & 0xff), 128, 2);
+    }
+    EXPECT_EQ(at(100, 20) & 0xffffff, 0xff0000u) << "nothing drawn there";
+    SDL_FreeSurface(s);
+}
+
 }  // namespace
 }  // namespace platform

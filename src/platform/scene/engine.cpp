@@ -292,6 +292,10 @@ void Engine::loadSceneAsync(int buildIndex) {
     pendingSceneFrame_ = frame_ + 1;
 }
 
+void Engine::prepareScene(int buildIndex) {
+    loader_->prepare(buildIndex);
+}
+
 bool Engine::loadSceneNow(int buildIndex) {
     auto built = loader_->build(buildIndex);
     if (!built) return false;

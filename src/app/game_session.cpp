@@ -150,9 +150,9 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     if (options.headless) {
         lookbook::installLookKeeping(*session->engine_, dataDir);
     } else {
-        session->keepLooks_ = [session = session.get()] {
+        session->afterFirstFrame_.push_back([session = session.get()] {
             lookbook::installLookKeeping(*session->engine_, session->dataDir_);
-        };
+        });
     }
 
     if (options.recordAudio) {
@@ -170,8 +170,13 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
             *error = "cannot open the window: " + why;
             return nullptr;
         }
-        if (!session->ensureControllers(&why))
-            platform::log::info("Playing without controllers: " + why);
+        // Controllers too (SDL reads its whole table of controller layouts): no press can
+        // come before the first frame is shown.
+        session->afterFirstFrame_.push_back([session = session.get()] {
+            std::string whyNot;
+            if (!session->ensureControllers(&whyNot))
+                platform::log::info("Playing without controllers: " + whyNot);
+        });
         if (options.recordAudio) {
             // the recording takes the place of the sound card
         } else {
@@ -245,15 +250,14 @@ void GameSession::rememberWindow() {
 }
 
 void GameSession::stepFixed() {
-    startLookKeeping();
+    startDeferred();
     engine_->step(fixedStep());
 }
 
-void GameSession::startLookKeeping() {
-    if (!keepLooks_) return;
-    auto install = std::move(keepLooks_);
-    keepLooks_ = nullptr;
-    install();
+void GameSession::startDeferred() {
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(afterFirstFrame_);
+    for (auto& start : waiting) start();
 }
 
 bool GameSession::screenshot(const fs::path& file, std::string* error) {
@@ -286,8 +290,8 @@ int GameSession::runWindowed() {
 }
 
 bool GameSession::frame(double seconds) {
-    // Not before the first frame is shown: the lookbook may have its table to make.
-    if (shownOnce_) startLookKeeping();
+    // What waits for the first frame to be shown starts with the second.
+    if (shownOnce_) startDeferred();
     if (!display_->pollEvents(*engine_)) return false;
     engine_->step(seconds);
     lastFrameDrawn_ = display_->render(*engine_);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/scene/engine.h"
@@ -55,8 +56,9 @@ class GameSession {
     bool ensureDisplay(std::string* error);
     // The window's size and full-screen choice, kept for the next run.
     void rememberWindow();
-    // Windowed, finished looks are kept from the second frame (or the first fixed step) on.
-    void startLookKeeping();
+    // Windowed, the lookbook and the controllers start with the second frame (or the first
+    // fixed step of a play script): the first frame does not wait for them.
+    void startDeferred();
 
     Options options_;
     std::filesystem::path dataDir_;
@@ -69,7 +71,7 @@ class GameSession {
     bool lastFrameDrawn_ = true;
     bool shownOnce_ = false;
     std::function<void()> openAudio_;  // once the first frame is shown
-    std::function<void()> keepLooks_;  // likewise
+    std::vector<std::function<void()>> afterFirstFrame_;
 };
 
 // Set by SIGINT and SIGTERM: the run ends cleanly at the end of the frame.

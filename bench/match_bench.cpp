@@ -4,7 +4,7 @@
 // countdown, judging, the reward claim and the trip home to the menu), about 118 s of game time
 // at the default 60 fixed steps a second. The figure is wall time, process start included.
 //   build/release/bench/match_bench
-// The goal is a whole match in under 0.1 s.
+// The goal is a whole match in at most 70 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

@@ -9,6 +9,9 @@
 //                                          scene switched to in turn, switch_worst_ms (the worst
 //                                          frame of the three after each switch) and per scene
 //                                          switch_ms_<index>; rss_mb
+//   side_by_side_game --build-scene I [N] [ASSETS]
+//                                          the objects of scene I built from its file N times
+//                                          on fresh engines: build_ms_<I>, the median
 //
 // first_frame_s runs from SHAADI_BENCH_LAUNCH_NS (CLOCK_MONOTONIC, set by the driver just
 // before it starts the program) to the first presented frame.
@@ -27,8 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "app/game_components.h"
 #include "app/game_session.h"
 #include "core/game_constants.h"
+#include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
 #include "platform/scene/engine.h"
 #include "platform/sprites/sprite_renderer.h"
@@ -269,6 +274,22 @@ int game(const std::string& assets) {
     return 0;
 }
 
+// Builds one scene's objects from its file, as a switch to it does, on a fresh engine each time
+// (nothing of an earlier build cached): build_ms_<index> is the median.
+int buildScene(int index, int times, const std::string& assets) {
+    app::registerGameComponents();
+    Frames f;
+    for (int i = 0; i < times; ++i) {
+        platform::Engine engine({.assetsDir = assets});
+        const double t0 = nowSeconds();
+        auto roots = engine.sceneLoader().build(index);
+        f.ms.push_back((nowSeconds() - t0) * 1000);
+        if (!roots) return 1;
+    }
+    std::printf("build_ms_%d %.3f\n", index, f.at(50));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,8 +297,11 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--sprites") == 0)
         return spriteFrames(argv[2], argc > 3 ? std::atoi(argv[3]) : 300);
     if (argc >= 2 && std::strcmp(argv[1], "--game") == 0) return game(argc > 2 ? argv[2] : "");
+    if (argc >= 3 && std::strcmp(argv[1], "--build-scene") == 0)
+        return buildScene(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 20,
+                          argc > 4 ? argv[4] : "assets");
     std::fprintf(stderr,
                  "usage: side_by_side_game --prepare DIR | --sprites DIR [FRAMES] | --game "
-                 "[ASSETS]\n");
+                 "[ASSETS] | --build-scene INDEX [TIMES] [ASSETS]\n");
     return 2;
 }

@@ -14,6 +14,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
 #include "platform/display/frame_renderer.h"
+#include "platform/display/sprite_cache.h"
 #include "platform/services/adnet/ad_settings.h"
 #include "platform/services/adnet/mobile_ads.h"
 #include "platform/services/analytics/analytics.h"
@@ -40,6 +41,15 @@ constexpr const char* kWindowHeightKey = "WindowH";
 constexpr const char* kFullscreenKey = "Fullscreen";
 // How long an unchanged screen sleeps between looks at the game.
 constexpr int kIdleWaitMs = 50;
+
+// Where rasters of the sprites are kept between runs (empty: nowhere).
+fs::path rasterCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "shaadi";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".cache/shaadi";
+    return {};
+}
 }  // namespace
 
 bool stopRequested() {
@@ -71,6 +81,9 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     }
     session->dataDir_ = dataDir;
     platform::log::openFile(dataDir / "game.log");
+    // Sprite rasters are kept between runs, keyed by each file's content and size: for the
+    // window and for the pictures of finished looks.
+    platform::render::SpriteCache::setDefaultDiskCache(rasterCacheDir());
 
     // openPreferenceStore has said why when it gives nothing: the game plays without saving.
     session->prefs_ = platform::openPreferenceStore(dataDir / "prefs.sqlite");
@@ -182,15 +195,7 @@ bool GameSession::ensureDisplay(std::string* error) {
     }
     display.vsync = options_.vsync;
     display_ = platform::Display::create(display, error);
-    if (!display_) return false;
-    // Sprite rasters are kept between runs, keyed by each file's content and size.
-    fs::path cache;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
-        cache = fs::path(xdg) / "shaadi";
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        cache = fs::path(home) / ".cache/shaadi";
-    display_->frameRenderer().sprites().setDiskCache(cache);
-    return true;
+    return display_ != nullptr;
 }
 
 bool GameSession::ensureControllers(std::string* error) {

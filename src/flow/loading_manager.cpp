@@ -14,6 +14,9 @@ void LoadingManager::readFields(platform::FieldReader& fields) {
 }
 
 void LoadingManager::start() {
+    // The next scene is read while the bar fills.
+    if (auto scene = flow::sceneForTheme(GameManager::Instance().themeName))
+        engine().prepareScene(*scene);
     startSequence(flow::scaleIn(*this, Character, Loadingbar, [this] { return LoadingBar(); }));
 }
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <deque>
+#include <future>
 
 #include "platform/display/picture.h"
 #include "platform/scene/engine.h"
@@ -75,38 +77,83 @@ std::unique_ptr<LookStore> openStore(std::string* error) {
     return LookStore::open(databaseIn(dataDir()), looksFolderIn(dataDir()), error);
 }
 
-bool drawLookPictures(const core::FinishedLook& look, const fs::path& pictureFile,
-                      const fs::path& thumbnailFile, std::string* error) {
-    auto picture = platform::Picture::create(kPictureWidth, kPictureHeight, error);
-    if (!picture) return false;
-    picture->fill(kIvory);
+namespace {
+
+// What a look's picture shows, taken from the world while it stands: the sprites by value,
+// so that the picture can be drawn on another thread while the scene goes on.
+struct LookPicture {
+    std::deque<platform::Sprite> sprites;
+    std::vector<platform::Picture::SpriteDraw> draws;  // the backdrop first, then the subject
+};
+
+std::unique_ptr<LookPicture> takeLookPicture(const core::FinishedLook& look, std::string* error) {
+    auto taken = std::make_unique<LookPicture>();
+    auto add = [&](const platform::Picture::SpriteDraw& draw) {
+        taken->sprites.push_back(*draw.sprite);
+        platform::Picture::SpriteDraw own = draw;
+        own.sprite = &taken->sprites.back();
+        taken->draws.push_back(own);
+    };
     const platform::SceneObject* backdrop = look.backdropObject;
     auto* renderer = backdrop ? backdrop->getComponent<platform::SpriteRenderer>() : nullptr;
     if (renderer && renderer->sprite && renderer->enabled()) {
         // The backdrop fills the picture, whatever the stage did with it.
-        picture->drawSprite(
-            *renderer->sprite,
-            {0, 0, static_cast<float>(kPictureWidth), static_cast<float>(kPictureHeight)},
-            renderer->color);
+        add({renderer->sprite,
+             {0, 0, static_cast<float>(kPictureWidth), static_cast<float>(kPictureHeight)},
+             renderer->color});
     }
     const platform::Rect region = platform::Picture::worldBoundsOf({look.subject}, 0.04f);
     if (!(region.w > 0 && region.h > 0)) {
         if (error) *error = "the subject shows nothing";
-        return false;
+        return nullptr;
     }
-    picture->drawWorld({look.subject}, region);
-    if (!picture->savePng(pictureFile, error)) return false;
-    auto thumbnail = platform::Picture::create(kThumbnailWidth, kThumbnailHeight, error);
+    const platform::Rect box{0, 0, static_cast<float>(kPictureWidth),
+                             static_cast<float>(kPictureHeight)};
+    for (const platform::Picture::SpriteDraw& draw :
+         platform::Picture::placeWorld({look.subject}, region, box))
+        add(draw);
+    return taken;
+}
+
+bool drawLookPicture(const LookPicture& taken, const fs::path& pictureFile,
+                     const fs::path& thumbnailFile, std::string* error) {
+    auto picture = platform::Picture::create(kPictureWidth, kPictureHeight, error);
+    if (!picture) return false;
+    picture->fill(kIvory);
+    picture->drawSprites(taken.draws);
+    std::shared_ptr<platform::Picture> thumbnail =
+        platform::Picture::create(kThumbnailWidth, kThumbnailHeight, error);
     if (!thumbnail) return false;
     thumbnail->fill(kIvory);
-    if (!thumbnail->drawImageFile(
-            pictureFile,
+    if (!thumbnail->drawPicture(
+            *picture,
             {0, 0, static_cast<float>(kThumbnailWidth), static_cast<float>(kThumbnailHeight)},
             true)) {
-        if (error) *error = pictureFile.string() + " could not be read back";
+        if (error) *error = "the thumbnail of " + pictureFile.string() + " could not be drawn";
         return false;
     }
-    return thumbnail->savePng(thumbnailFile, error);
+    // The two files are written and synced side by side.
+    std::future<std::string> thumbnailWritten =
+        std::async(std::launch::async, [thumbnail, thumbnailFile] {
+            std::string why;
+            return thumbnail->savePng(thumbnailFile, &why) ? std::string() : why;
+        });
+    const bool pictureWritten = picture->savePng(pictureFile, error);
+    const std::string thumbnailWhy = thumbnailWritten.get();
+    if (!pictureWritten) return false;
+    if (!thumbnailWhy.empty()) {
+        if (error) *error = thumbnailWhy;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool drawLookPictures(const core::FinishedLook& look, const fs::path& pictureFile,
+                      const fs::path& thumbnailFile, std::string* error) {
+    const std::unique_ptr<LookPicture> taken = takeLookPicture(look, error);
+    return taken && drawLookPicture(*taken, pictureFile, thumbnailFile, error);
 }
 
 LookKeeper::LookKeeper(fs::path dir) : dataDir_(std::move(dir)) {}
@@ -138,6 +185,8 @@ void LookKeeper::announce(const core::FinishedLook& look, double now) {
     pending_.push_back(std::move(pending));
 }
 
+LookKeeper::~LookKeeper() = default;
+
 void LookKeeper::update(double now, bool flush) {
     for (size_t i = 0; i < pending_.size();) {
         if (!flush && pending_[i].due > now) {
@@ -146,23 +195,35 @@ void LookKeeper::update(double now, bool flush) {
         }
         Pending pending = std::move(pending_[i]);
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-        save(pending);
+        start(pending, now);
+    }
+    for (size_t i = 0; i < drawing_.size();) {
+        // The record lands at the same moment of game time however fast the picture was
+        // made: a run under a seed keeps its looks frame for frame.
+        if (!flush && drawing_[i].recordDue > now) {
+            ++i;
+            continue;
+        }
+        Drawing drawing = std::move(drawing_[i]);
+        drawing_.erase(drawing_.begin() + static_cast<std::ptrdiff_t>(i));
+        finish(drawing);
     }
 }
 
-void LookKeeper::save(Pending& pending) {
+void LookKeeper::start(Pending& pending, double now) {
     if (!pending.subject) {
         platform::log::error(
             "The finished look was not kept: its screen closed before its picture");
         return;
     }
     std::string why;
-    auto store = LookStore::open(databaseIn(dataDir_), looksFolderIn(dataDir_), &why);
-    if (!store) {
+    Drawing drawing;
+    drawing.store = LookStore::open(databaseIn(dataDir_), looksFolderIn(dataDir_), &why);
+    if (!drawing.store) {
         platform::log::error("The finished look was not kept: " + why);
         return;
     }
-    LookRecord record;
+    LookRecord& record = drawing.record;
     record.key = pending.key;
     record.screen = pending.look.screen;
     record.savedAt = nowSeconds();
@@ -176,22 +237,40 @@ void LookKeeper::save(Pending& pending) {
     record.picture = stem + ".png";
     record.thumbnail = stem + ".card.png";
 
-    core::FinishedLook drawn = pending.look;
-    drawn.subject = pending.subject.get();
-    drawn.backdropObject = pending.backdrop.get();
-    if (!drawLookPictures(drawn, store->pathOf(record.picture), store->pathOf(record.thumbnail),
-                          &why)) {
+    core::FinishedLook shown = pending.look;
+    shown.subject = pending.subject.get();
+    shown.backdropObject = pending.backdrop.get();
+    std::shared_ptr<const LookPicture> taken = takeLookPicture(shown, &why);
+    if (!taken) {
         platform::log::error("The finished look was not kept: " + why);
         return;
     }
-    const std::optional<std::int64_t> id = store->insert(record, &why);
+    // Drawing and writing the files (synced to the disk) takes longer than a frame: it runs
+    // beside the game, which goes on meanwhile.
+    drawing.picture =
+        std::async(std::launch::async, [taken, picture = drawing.store->pathOf(record.picture),
+                                        thumbnail = drawing.store->pathOf(record.thumbnail)] {
+            std::string error;
+            return drawLookPicture(*taken, picture, thumbnail, &error) ? std::string() : error;
+        });
+    drawing.recordDue = now + kPictureTime;
+    drawing_.push_back(std::move(drawing));
+}
+
+void LookKeeper::finish(Drawing& drawing) {
+    std::string why = drawing.picture.get();
+    if (!why.empty()) {
+        platform::log::error("The finished look was not kept: " + why);
+        return;
+    }
+    const std::optional<std::int64_t> id = drawing.store->insert(drawing.record, &why);
     if (!id) {
         platform::log::error("The finished look was not kept: " + why);
         return;
     }
     kept_.push_back(*id);
     platform::log::info(
-        fmt::format("Lookbook: kept look {} from the {} screen", *id, record.screen));
+        fmt::format("Lookbook: kept look {} from the {} screen", *id, drawing.record.screen));
 }
 
 void installLookKeeping(platform::Engine& engine, const fs::path& dir) {

@@ -4,6 +4,7 @@
 // settled by then) and kept once, however often its screen announces it again.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ inline constexpr int kThumbnailWidth = 288;
 inline constexpr int kThumbnailHeight = 512;
 // Game seconds between the announcement and the picture.
 inline constexpr double kPictureDelay = 1.2;
+// Game seconds from the picture to its record: the picture is drawn and written beside the
+// game meanwhile, and the record waits for it then if it is not done yet.
+inline constexpr double kPictureTime = 0.25;
 
 // Where a data folder keeps its looks.
 std::filesystem::path databaseIn(const std::filesystem::path& dataDir);
@@ -42,10 +46,15 @@ bool drawLookPictures(const core::FinishedLook& look, const std::filesystem::pat
 class LookKeeper {
   public:
     explicit LookKeeper(std::filesystem::path dataDir);
+    LookKeeper(const LookKeeper&) = delete;
+    LookKeeper& operator=(const LookKeeper&) = delete;
+    // Waits for the pictures still being drawn; their looks are not kept (flush first).
+    ~LookKeeper();
     // Takes the announcement; a look already kept (or on its way) from the same screen is
     // not taken again.
     void announce(const core::FinishedLook& look, double now);
-    // Keeps the looks whose moment has come (all of them when `flush`).
+    // Takes the pictures whose moment has come and keeps the looks whose pictures are made
+    // (all of them, waiting for their pictures, when `flush`).
     void update(double now, bool flush = false);
     // Looks kept by this run, in order.
     const std::vector<std::int64_t>& kept() const { return kept_; }
@@ -58,10 +67,18 @@ class LookKeeper {
         std::string key;
         double due = 0;
     };
-    void save(Pending& pending);
+    struct Drawing {
+        std::unique_ptr<LookStore> store;
+        LookRecord record;
+        std::future<std::string> picture;  // why it failed; empty once it is written
+        double recordDue = 0;
+    };
+    void start(Pending& pending, double now);
+    void finish(Drawing& drawing);
 
     std::filesystem::path dataDir_;
     std::vector<Pending> pending_;
+    std::vector<Drawing> drawing_;
     // The screen that finished the last look, and the contents it finished.
     std::weak_ptr<char> finisher_;
     std::string finisherSerial_;

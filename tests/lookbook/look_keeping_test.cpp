@@ -1,6 +1,9 @@
 // A finished look is kept once, whole: its row, its picture and its card-size copy.
 #include <SDL_image.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "lookbook_fixture.h"
 
 namespace lookbook_test {
@@ -66,12 +69,33 @@ TEST_F(LookKeepingTest, EachFinishIsKeptOnceHoweverOftenItsPopupOpens) {
     EXPECT_EQ(world_->keeper().kept().size(), 3u);
 }
 
-TEST_F(LookKeepingTest, TheLookIsDrawnOnceItsBounceHasSettled) {
+TEST_F(LookKeepingTest, TheLookIsTakenOnceItsBounceHasSettledAndDrawnWhileTheScreenGoesOn) {
     world_->announce();
-    world_->keeper().update(world_->engine().time() + lookbook::kPictureDelay / 2);
+    const double t = world_->engine().time();
+    world_->keeper().update(t + lookbook::kPictureDelay / 2);
     EXPECT_EQ(kept(), 0u);
-    world_->keeper().update(world_->engine().time() + lookbook::kPictureDelay);
-    EXPECT_EQ(kept(), 1u);
+    world_->keeper().update(t + lookbook::kPictureDelay);
+    EXPECT_EQ(kept(), 0u) << "the picture is still being drawn";
+    // The player changes the look while its picture is drawn: the picture is of the look taken.
+    world_->wear("sprites/dressup/worn/lehenga_05.svg");
+    world_->keeper().update(t + lookbook::kPictureDelay + lookbook::kPictureTime);
+    ASSERT_EQ(kept(), 1u);
+
+    const fs::path otherDir = dir_ / "untouched";
+    makeSavedGame(otherDir);
+    {
+        LookWorld untouched(otherDir);
+        untouched.announce();
+        untouched.keepPending();
+    }
+    auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto changed = openLooks(dir_), first = openLooks(otherDir);
+    ASSERT_TRUE(first->newest());
+    EXPECT_EQ(bytes(changed->pathOf(changed->newest()->picture)),
+              bytes(first->pathOf(first->newest()->picture)));
 }
 
 TEST_F(LookKeepingTest, TheRecordHoldsTheLookAndItsPictures) {

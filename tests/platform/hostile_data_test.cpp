@@ -142,6 +142,24 @@ TEST_F(HostileDataTest, TheBuildTableNamesItsOwnEntryWhenItPointsNowhere) {
               std::string::npos);
 }
 
+TEST_F(HostileDataTest, ALinkInAFolderAlreadySeenStillCannotLeadOutOfTheAssets) {
+    const fs::path outside =
+        fs::temp_directory_path() / ("shaadi-outside-" + std::to_string(getpid()));
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.svg") << R"(<svg width="5" height="5"></svg>)";
+    fs::create_symlink(outside / "secret.svg", root / "sprites/out.svg");
+    fs::create_directory_symlink(outside, root / "sprites/away");
+    fs::create_symlink(root / "sprites/fine.svg", root / "sprites/alias.svg");
+    EXPECT_EQ(build(image("sprites/fine.svg")), "");  // its folder is known from here on
+    for (const char* path : {"sprites/out.svg", "sprites/away/secret.svg"}) {
+        EXPECT_EQ(build(image(path)), std::string("scenes/test.json: /objects/0/components/0/"
+                                                  "sprite: asset path '") +
+                                          path + "' leaves the assets folder");
+    }
+    EXPECT_EQ(build(image("sprites/alias.svg")), "") << "a link that stays inside is followed";
+    fs::remove_all(outside);
+}
+
 TEST(JsonTextTest, DepthCountSkipsStrings) {
     EXPECT_EQ(jsonNestingDepth(R"({"a": "[[[[{{{", "b": [[1]], "c": "\"[["})"), 3);
     EXPECT_EQ(jsonNestingDepth("1"), 0);

@@ -1,6 +1,12 @@
 #include "platform/data/assets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -26,7 +33,33 @@ fs::path canonicalFolder(const fs::path& root) {
 
 Assets::Assets(fs::path root) : root_(canonicalFolder(root)) {}
 
-std::optional<fs::path> Assets::resolve(std::string_view relativePath, std::string* error) const {
+namespace {
+using FolderCache = std::map<std::string, fs::path, std::less<>>;
+
+// A plain file (not a link) in a folder already found inside the assets folder is where the
+// folder's real path says: no need to walk every part of the path again.
+std::optional<fs::path> resolveInKnownFolder(const fs::path& root, const fs::path& rel,
+                                             FolderCache& folders) {
+    const fs::path name = rel.filename();
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    const std::string folderKey = rel.parent_path().generic_string();
+    auto known = folders.find(folderKey);
+    if (known == folders.end()) {
+        std::error_code ec;
+        fs::path folder = fs::canonical(root / rel.parent_path(), ec);
+        if (ec || !fs::is_directory(folder, ec)) return std::nullopt;
+        auto [rootEnd, at] = std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
+        if (rootEnd != root.end()) return std::nullopt;
+        known = folders.emplace(folderKey, std::move(folder)).first;
+    }
+    fs::path full = known->second / name;
+    struct stat info {};
+    if (::lstat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return full;
+}
+
+std::optional<fs::path> resolveUnder(const fs::path& root, std::string_view relativePath,
+                                     std::string* error, FolderCache& folders) {
     auto fail = [&](std::string why) -> std::optional<fs::path> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -42,15 +75,16 @@ std::optional<fs::path> Assets::resolve(std::string_view relativePath, std::stri
         }
     }
     std::error_code ec;
-    if (!root_.is_absolute()) {
-        return fail("the assets folder " + root_.string() +
+    if (!root.is_absolute()) {
+        return fail("the assets folder " + root.string() +
                     " cannot be found (the current folder is gone)");
     }
-    fs::path full = fs::weakly_canonical(root_ / rel, ec);
+    if (std::optional<fs::path> quick = resolveInKnownFolder(root, rel, folders)) return quick;
+    fs::path full = fs::weakly_canonical(root / rel, ec);
     if (ec) return fail("asset path '" + std::string(relativePath) + "': " + ec.message());
     // A link inside the folder could still point outside it.
-    auto [rootEnd, fullIt] = std::mismatch(root_.begin(), root_.end(), full.begin(), full.end());
-    if (rootEnd != root_.end()) {
+    auto [rootEnd, fullIt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    if (rootEnd != root.end()) {
         return fail("asset path '" + std::string(relativePath) + "' leaves the assets folder");
     }
     if (!fs::is_regular_file(full, ec)) {
@@ -60,9 +94,9 @@ std::optional<fs::path> Assets::resolve(std::string_view relativePath, std::stri
     return full;
 }
 
-const Sprite* Assets::sprite(std::string_view relativePath, std::string* error) {
-    if (auto it = sprites_.find(relativePath); it != sprites_.end()) return it->second.get();
-    auto file = resolve(relativePath, error);
+std::unique_ptr<Sprite> readSprite(const fs::path& root, std::string_view relativePath,
+                                   std::string* error, FolderCache& folders) {
+    auto file = resolveUnder(root, relativePath, error, folders);
     if (!file) return nullptr;
     auto sprite = std::make_unique<Sprite>();
     sprite->name = file->stem().string();
@@ -77,9 +111,58 @@ const Sprite* Assets::sprite(std::string_view relativePath, std::string* error) 
         if (error) *error = "asset '" + std::string(relativePath) + "': " + why;
         return nullptr;
     }
+    return sprite;
+}
+}  // namespace
+
+std::optional<fs::path> Assets::resolve(std::string_view relativePath, std::string* error) const {
+    return resolveUnder(root_, relativePath, error, folders_);
+}
+
+const Sprite* Assets::sprite(std::string_view relativePath, std::string* error) {
+    if (auto it = sprites_.find(relativePath); it != sprites_.end()) return it->second.get();
+    std::unique_ptr<Sprite> sprite = readSprite(root_, relativePath, error, folders_);
+    if (!sprite) return nullptr;
     Sprite* raw = sprite.get();
     sprites_.emplace(std::string(relativePath), std::move(sprite));
     return raw;
+}
+
+bool Assets::knowsSprite(std::string_view relativePath) const {
+    return sprites_.find(relativePath) != sprites_.end();
+}
+
+SpriteBatch Assets::readSprites(std::vector<std::string> paths, int threads) const {
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    // Mostly waiting on the file system: a few threads, each with its own stretch of the list.
+    const size_t count = paths.size();
+    const size_t workers =
+        std::clamp<size_t>(count / 16, 1, static_cast<size_t>(std::max(1, threads)));
+    std::vector<std::vector<std::unique_ptr<Sprite>>> found(workers);
+    auto readStretch = [&](size_t w) {
+        FolderCache folders;
+        for (size_t i = w * count / workers; i < (w + 1) * count / workers; ++i) {
+            if (auto sprite = readSprite(root_, paths[i], nullptr, folders))
+                found[w].push_back(std::move(sprite));
+        }
+    };
+    std::vector<std::thread> running;
+    for (size_t w = 1; w < workers; ++w) running.emplace_back(readStretch, w);
+    readStretch(0);
+    for (std::thread& t : running) t.join();
+    SpriteBatch batch;
+    for (auto& stretch : found) {
+        for (auto& sprite : stretch) batch.sprites.push_back(std::move(sprite));
+    }
+    return batch;
+}
+
+void Assets::adopt(SpriteBatch batch) {
+    for (auto& sprite : batch.sprites) {
+        std::string key = sprite->path;
+        sprites_.try_emplace(std::move(key), std::move(sprite));
+    }
 }
 
 const Sprite* Assets::spriteNamed(std::string_view name) {
@@ -190,14 +273,22 @@ bool readSvgSize(const fs::path& file, int& width, int& height, std::string* why
         if (why) *why = std::move(reason);
         return false;
     };
-    std::ifstream in(file);
-    if (!in) return fail("cannot be read");
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
+    // The head alone, read without a stream: a scene names hundreds of these.
+    char buffer[4096];
+    size_t got = 0;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail("cannot be read");
+    while (got < sizeof buffer) {
+        const ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    const std::string_view head(buffer, got);
     const size_t svg = head.find("<svg");
-    if (svg == std::string::npos) return fail("no <svg> element in its first 4096 bytes");
-    const std::string tag = head.substr(svg, head.find('>', svg) - svg);
+    if (svg == std::string_view::npos) return fail("no <svg> element in its first 4096 bytes");
+    const std::string_view tag = head.substr(svg, head.find('>', svg) - svg);
     // 0 when the attribute is absent; nothing when it is there but not a number.
     auto attr = [&](std::string_view name) -> std::optional<double> {
         const std::optional<std::string_view> value = svgAttribute(tag, name);

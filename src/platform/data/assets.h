@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +26,11 @@ struct AudioClip {
     double duration = 0;  // seconds
 };
 
+// Sprites read ahead of need (a scene's, while another scene shows).
+struct SpriteBatch {
+    std::vector<std::unique_ptr<Sprite>> sprites;
+};
+
 class Assets {
   public:
     explicit Assets(std::filesystem::path root);
@@ -36,6 +42,14 @@ class Assets {
     // A sprite by name alone (the first asset with that stem under sprites/), as the game's
     // "load a sprite from built-in resources by name" needs.
     const Sprite* spriteNamed(std::string_view name);
+    bool knowsSprite(std::string_view relativePath) const;
+
+    // Reads these sprites (paths relative to the folder) on up to `threads` threads. Touches
+    // nothing but the folder's name, so it may run on any thread while this object is in use
+    // elsewhere. Paths that cannot be read are left out: sprite() reports them when asked.
+    SpriteBatch readSprites(std::vector<std::string> paths, int threads) const;
+    // Keeps the batch's sprites that are not known yet.
+    void adopt(SpriteBatch batch);
 
     // The absolute file for a relative path that stays inside the folder, or nothing.
     std::optional<std::filesystem::path> resolve(std::string_view relativePath,
@@ -43,6 +57,8 @@ class Assets {
 
   private:
     std::filesystem::path root_;
+    // Real paths of the folders files were found in, by their path relative to root_.
+    mutable std::map<std::string, std::filesystem::path, std::less<>> folders_;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
 };

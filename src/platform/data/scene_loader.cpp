@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/data/field_reader.h"
 #include "platform/data/json_text.h"
@@ -23,6 +24,21 @@ constexpr size_t kMaxIncludeDepth = 8;
 constexpr int kMaxTreeDepth = 64;
 constexpr int kMaxRepeat = 1000;
 constexpr size_t kMaxObjects = 50000;
+
+// Every string of the scene that names a sprite file. Their sizes are read together before the
+// build, on a few threads, rather than one file after another as the build meets them.
+void collectSpritePaths(const json& value, std::vector<std::string>& out) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.ends_with(".svg") || text.ends_with(".png")) out.push_back(text);
+    } else if (value.is_structured()) {
+        for (const json& element : value) collectSpritePaths(element, out);
+    }
+}
+
+int assetThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1);
+}
 
 class Builder {
   public:
@@ -72,8 +88,17 @@ class Builder {
         Source source;
     };
     struct Expanded {
-        json spec;
+        // The data as written when nothing was merged in (read in place, not copied: an
+        // object's data holds all its children's), else the merged copy.
+        const json* given = nullptr;
+        std::optional<json> merged;
         std::map<std::string, Origin, std::less<>> fromFragment;
+
+        const json& spec() const { return merged ? *merged : *given; }
+        json& own() {
+            if (!merged) merged = *given;
+            return *merged;
+        }
     };
 
     // The pointer of the root of a fragment reads "/", as a file's root does.
@@ -104,12 +129,14 @@ class Builder {
             }
             merged = expand((*source.templates)[name], "/templates/" + name, source, depth + 1);
         } else {
-            return {spec, {}};
+            Expanded plain;
+            plain.given = &spec;
+            return plain;
         }
         // The object's own keys override what the template or fragment gave.
         for (auto it = spec.begin(); it != spec.end(); ++it) {
             if (it.key() == "template" || it.key() == "include") continue;
-            merged.spec[it.key()] = it.value();
+            merged.own()[it.key()] = it.value();
             merged.fromFragment.erase(it.key());
         }
         return merged;
@@ -143,7 +170,7 @@ class Builder {
         inner.fragments.push_back(key);
         const std::string base = at(ptr) + ": " + file + ": ";
         Expanded merged = expand(cached->second, base, inner, depth + 1);
-        for (auto it = merged.spec.begin(); it != merged.spec.end(); ++it) {
+        for (auto it = merged.spec().begin(); it != merged.spec().end(); ++it) {
             if (!merged.fromFragment.contains(it.key()))
                 merged.fromFragment[it.key()] = Origin{base, inner};
         }
@@ -154,7 +181,7 @@ class Builder {
                    const Source& source, int depth) {
         if (depth > kMaxTreeDepth) throw SceneDataError(at(ptr), "objects nest too deeply");
         const Expanded expanded = expand(rawSpec, ptr, source, 0);
-        const json& spec = expanded.spec;
+        const json& spec = expanded.spec();
         int repeat = 1;
         if (auto r = spec.find("repeat"); r != spec.end()) {
             if (!r->is_number_integer() || r->get<long long>() < 0 ||
@@ -184,7 +211,7 @@ class Builder {
 
     void buildOne(SceneObject* parent, const Expanded& expanded, const std::string& ptr,
                   const Source& source, int depth, int index) {
-        const json& spec = expanded.spec;
+        const json& spec = expanded.spec();
         if (++objectCount_ > kMaxObjects)
             throw SceneDataError(at(ptr), "too many objects in one scene");
         SceneBuildContext& ctx = context_;
@@ -344,6 +371,48 @@ std::optional<std::string> SceneLoader::sceneFile(int buildIndex, std::string* e
     return file;
 }
 
+SceneLoader::~SceneLoader() {
+    if (prepared_ && prepared_->ready.valid()) prepared_->ready.wait();
+}
+
+void SceneLoader::prepare(int buildIndex) {
+    if (prepared_ && prepared_->index == buildIndex) return;
+    if (prepared_ && prepared_->ready.valid()) prepared_->ready.wait();
+    prepared_.reset();
+    auto file = sceneFile(buildIndex);
+    std::optional<std::filesystem::path> path;
+    if (file) path = engine_.assets().resolve(*file);
+    // What cannot be found is reported by the build itself, with its usual line.
+    if (!path) return;
+    std::error_code ec;
+    const auto changed = std::filesystem::last_write_time(*path, ec);
+    if (ec) return;
+    auto prepared = std::make_unique<Prepared>();
+    prepared->index = buildIndex;
+    prepared->file = *path;
+    prepared->changed = changed;
+    const Assets* assets = &engine_.assets();
+    prepared->ready = std::async(std::launch::async, [assets, file = *path] {
+        Ready ready;
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        JsonProblem problem;
+        try {
+            ready.parsed = in.is_open() && parseJsonText(text.str(), ready.doc, problem);
+        } catch (const std::exception&) {
+            ready.parsed = false;
+        }
+        if (ready.parsed) {
+            std::vector<std::string> paths;
+            collectSpritePaths(ready.doc, paths);
+            ready.sprites = assets->readSprites(std::move(paths), assetThreads());
+        }
+        return ready;
+    });
+    prepared_ = std::move(prepared);
+}
+
 std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
     std::string error;
     auto file = sceneFile(buildIndex, &error);
@@ -353,6 +422,17 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
         lastError_ = error;
         log::error(error);
         return std::nullopt;
+    }
+    if (prepared_ && prepared_->index == buildIndex && prepared_->file == *path) {
+        std::unique_ptr<Prepared> prepared = std::move(prepared_);
+        Ready ready = prepared->ready.get();
+        std::error_code ec;
+        // Read again when the file changed since: the build is of the file as it is now.
+        if (ready.parsed && std::filesystem::last_write_time(*path, ec) == prepared->changed &&
+            !ec) {
+            engine_.assets().adopt(std::move(ready.sprites));
+            return buildFromDocument(ready.doc, *file, nullptr);
+        }
     }
     std::ifstream in(*path, std::ios::binary);
     std::stringstream text;
@@ -365,27 +445,42 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
     return buildFromText(text.str(), *file, nullptr);
 }
 
-std::optional<SceneRoots> SceneLoader::buildFromText(const std::string& text,
-                                                     const std::string& label, std::string* error) {
-    std::string line;
-    try {
-        json doc;
-        JsonProblem problem;
-        if (!parseJsonText(text, doc, problem)) {
-            line = label + ": " + problem.pointer + ": " + problem.what;
-        } else {
-            Builder builder(engine_, doc);
-            return builder.build();
-        }
-    } catch (const SceneDataError& e) {
-        line = label + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " + e.message();
-    } catch (const std::exception& e) {
-        line = label + ": /: " + e.what();
-    }
+std::optional<SceneRoots> SceneLoader::fail(const std::string& line, std::string* error) {
     lastError_ = line;
     if (error) *error = line;
     log::error(line);
     return std::nullopt;
+}
+
+std::optional<SceneRoots> SceneLoader::buildFromText(const std::string& text,
+                                                     const std::string& label, std::string* error) {
+    json doc;
+    JsonProblem problem;
+    try {
+        if (!parseJsonText(text, doc, problem))
+            return fail(label + ": " + problem.pointer + ": " + problem.what, error);
+    } catch (const std::exception& e) {
+        return fail(label + ": /: " + e.what(), error);
+    }
+    return buildFromDocument(doc, label, error);
+}
+
+std::optional<SceneRoots> SceneLoader::buildFromDocument(const json& doc, const std::string& label,
+                                                         std::string* error) {
+    try {
+        std::vector<std::string> paths;
+        collectSpritePaths(doc, paths);
+        std::erase_if(paths, [&](const std::string& p) { return engine_.assets().knowsSprite(p); });
+        if (!paths.empty())
+            engine_.assets().adopt(engine_.assets().readSprites(std::move(paths), assetThreads()));
+        Builder builder(engine_, doc);
+        return builder.build();
+    } catch (const SceneDataError& e) {
+        return fail(label + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " + e.message(),
+                    error);
+    } catch (const std::exception& e) {
+        return fail(label + ": /: " + e.what(), error);
+    }
 }
 
 }  // namespace platform

@@ -4,11 +4,14 @@
 // Bad data stops the build with one error line naming the file, the JSON pointer and what
 // is wrong; nothing of the half-built scene reaches the engine.
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/data/assets.h"
 
 namespace platform {
 
@@ -20,6 +23,9 @@ using SceneRoots = std::vector<std::unique_ptr<SceneObject>>;
 class SceneLoader {
   public:
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+    ~SceneLoader();
 
     // The scene file of a build index, relative to the assets folder, if the table names one.
     std::optional<std::string> sceneFile(int buildIndex, std::string* error = nullptr) const;
@@ -28,12 +34,33 @@ class SceneLoader {
     // Builds from JSON text; `label` names the source in error lines. Throws nothing.
     std::optional<SceneRoots> buildFromText(const std::string& text, const std::string& label,
                                             std::string* error = nullptr);
+    // Reads and parses the scene file of a build index and its sprites' sizes on another
+    // thread, while the current scene goes on; a build of that index uses what it read (and
+    // waits for the rest). The built scene is the same either way.
+    void prepare(int buildIndex);
     // The last error line written, for the program's exit message.
     const std::string& lastError() const { return lastError_; }
 
   private:
+    struct Ready {
+        bool parsed = false;
+        nlohmann::json doc;
+        SpriteBatch sprites;
+    };
+    struct Prepared {
+        int index = -1;
+        std::filesystem::path file;
+        std::filesystem::file_time_type changed;
+        std::future<Ready> ready;
+    };
+
+    std::optional<SceneRoots> buildFromDocument(const nlohmann::json& doc, const std::string& label,
+                                                std::string* error);
+    std::optional<SceneRoots> fail(const std::string& line, std::string* error);
+
     Engine& engine_;
     std::string lastError_;
+    std::unique_ptr<Prepared> prepared_;
 };
 
 }  // namespace platform

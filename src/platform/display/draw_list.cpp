@@ -88,7 +88,6 @@ void DrawList::clear(int outputWidth, int outputHeight) {
     width_ = outputWidth;
     height_ = outputHeight;
     clip_ = {0, 0, width_, height_};
-    drawBlend_ = SDL_BLENDMODE_NONE;
     commands_.clear();
     vertices_.clear();
     indices_.clear();
@@ -102,14 +101,13 @@ void DrawList::setClip(const SDL_Rect* clip) {
 void DrawList::fill(const SDL_Rect& rect, SDL_Color color) {
     if (color.a == 0 || empty(rect)) return;
     // Opaque fills skip blending: the software renderer blends per pixel, copies by row.
-    drawBlend_ = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     DrawCommand c;
     c.kind = DrawCommand::Kind::Fill;
     c.clip = clip_;
     c.rect = rect;
     c.bounds = intersection(rect, clip_);
     c.color = color;
-    c.blend = drawBlend_;
+    c.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     c.opaque = color.a == 255;
     if (!empty(c.bounds)) commands_.push_back(c);
 }
@@ -135,7 +133,11 @@ void DrawList::geometry(const TextureRef* texture, const SDL_Vertex* vertices, i
     c.kind = DrawCommand::Kind::Geometry;
     c.clip = clip_;
     c.texture = texture;
-    c.blend = drawBlend_;
+    // Untextured shapes blend by the renderer's mode: translucent vertices must blend, whatever
+    // the fill before them set (a textured one blends by its texture's own mode).
+    bool translucent = texture != nullptr;
+    for (int i = 0; i < vertexCount && !translucent; ++i) translucent = vertices[i].color.a != 255;
+    c.blend = translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     c.firstVertex = static_cast<uint32_t>(vertices_.size());
     c.vertexCount = static_cast<uint32_t>(vertexCount);
     c.firstIndex = static_cast<uint32_t>(indices_.size());

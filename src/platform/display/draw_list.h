@@ -86,7 +86,6 @@ class DrawList {
 
     int width_ = 0, height_ = 0;
     SDL_Rect clip_{};
-    SDL_BlendMode drawBlend_ = SDL_BLENDMODE_NONE;
     std::vector<DrawCommand> commands_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/display/draw_list.h"
+#include "platform/display/png_file.h"
 #include "platform/display/shapes.h"
 #include "platform/display/sprite_cache.h"
 #include "platform/scene/scene_object.h"
@@ -70,7 +71,6 @@ std::unique_ptr<Picture> Picture::create(int width, int height, std::string* err
     if (!picture->renderer_) return fail("The picture's renderer could not be made");
     SDL_SetRenderDrawBlendMode(picture->renderer_, SDL_BLENDMODE_BLEND);
     picture->sprites_ = std::make_unique<render::SpriteCache>(picture->renderer_);
-    picture->texts_ = std::make_unique<render::TextCache>(picture->renderer_);
     return picture;
 }
 
@@ -107,28 +107,56 @@ void Picture::fillRect(const Rect& pixels, Color color, float cornerRadius) {
 }
 
 void Picture::drawSprite(const Sprite& sprite, const Rect& pixels, Color tint, bool flipX) {
-    const SDL_Rect dst = render::snapToPixels(pixels);
-    if (dst.w <= 0 || dst.h <= 0) return;
-    // A new frame for the cache each time: every sprite of a picture gets its own raster.
-    sprites_->beginFrame();
-    const render::TextureRef* ref = sprites_->texture(sprite, dst.w, dst.h);
-    if (!ref) return;
-    sprites_->finishPending();
-    SDL_Texture* texture = ref->texture;
-    if (!texture) return;
-    const SDL_Color c = render::toSdlColor(tint);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, 0, nullptr,
-                     flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    drawSprites({{&sprite, pixels, tint, flipX}});
+}
+
+void Picture::drawSprites(const std::vector<SpriteDraw>& draws) {
+    struct Placed {
+        const SpriteDraw* draw;
+        SDL_Rect dst;
+        const render::TextureRef* ref;
+    };
+    // Every sprite gets its own raster: the cache makes at most a frame's worth at a time
+    // (together, on its workers), so the sprites go in batches of that many, each drawn in order.
+    constexpr size_t kBatch = render::SpriteCache::kRasterisationsPerFrame;
+    std::vector<Placed> batch;
+    for (size_t start = 0; start < draws.size(); start += kBatch) {
+        sprites_->beginFrame();
+        batch.clear();
+        for (size_t i = start; i < std::min(draws.size(), start + kBatch); ++i) {
+            const SDL_Rect dst = render::snapToPixels(draws[i].pixels);
+            if (dst.w <= 0 || dst.h <= 0 || !draws[i].sprite) continue;
+            const render::TextureRef* ref = sprites_->texture(*draws[i].sprite, dst.w, dst.h);
+            if (ref) batch.push_back({&draws[i], dst, ref});
+        }
+        sprites_->finishPending();
+        for (const Placed& p : batch) {
+            SDL_Texture* texture = p.ref->texture;
+            if (!texture) continue;
+            const SDL_Color c = render::toSdlColor(p.draw->tint);
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_RenderCopyEx(renderer_, texture, nullptr, &p.dst, 0, nullptr,
+                             p.draw->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        }
+    }
 }
 
 bool Picture::drawImageFile(const fs::path& file, const Rect& pixels, bool cover) {
     SDL_Surface* image = IMG_Load(file.c_str());
     if (!image) return false;
+    const bool ok = drawSurface(image, pixels, cover);
+    SDL_FreeSurface(image);
+    return ok;
+}
+
+bool Picture::drawPicture(const Picture& other, const Rect& pixels, bool cover) {
+    return drawSurface(other.surface_, pixels, cover);
+}
+
+bool Picture::drawSurface(SDL_Surface* image, const Rect& pixels, bool cover) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, image);
     const float iw = static_cast<float>(image->w), ih = static_cast<float>(image->h);
-    SDL_FreeSurface(image);
     if (!texture) return false;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     const float scale =
@@ -154,6 +182,8 @@ bool Picture::drawImageFile(const fs::path& file, const Rect& pixels, bool cover
 bool Picture::drawText(const std::string& text, int pixelSize, Color color, const Rect& box,
                        render::TextAlignment align, int valign, bool bold) {
     if (text.empty()) return true;
+    // Fonts start with the first text: a picture of sprites alone may be drawn on any thread.
+    if (!texts_) texts_ = std::make_unique<render::TextCache>(renderer_);
     const render::RenderedText* rendered = texts_->render(
         text, pixelSize, render::toSdlColor(color), bold, static_cast<int>(box.w), align);
     if (!rendered) return false;
@@ -188,27 +218,35 @@ Rect Picture::worldBoundsOf(const std::vector<const SceneObject*>& roots, float 
 
 void Picture::drawWorld(const std::vector<const SceneObject*>& roots, const Rect& region,
                         const Rect* target) {
-    if (!(region.w > 0 && region.h > 0)) return;
+    const Rect box =
+        target ? *target : Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+    drawSprites(placeWorld(roots, region, box));
+}
+
+std::vector<Picture::SpriteDraw> Picture::placeWorld(const std::vector<const SceneObject*>& roots,
+                                                     const Rect& region, const Rect& box) {
+    std::vector<SpriteDraw> draws;
+    if (!(region.w > 0 && region.h > 0)) return draws;
     std::vector<Drawn> drawn;
     for (const SceneObject* root : roots)
         if (root) collectShown(*root, drawn);
     std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
         return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
-    const Rect box =
-        target ? *target : Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())};
     // Pixels per world unit, the whole region inside the box, centred.
     const float ppu = std::min(box.w / region.w, box.h / region.h);
     const float ox = box.x + (box.w - region.w * ppu) / 2;
     const float oy = box.y + (box.h - region.h * ppu) / 2;
+    draws.reserve(drawn.size());
     for (const Drawn& d : drawn) {
         const Rect r = worldRectOf(*d.renderer);
         const Rect pixels{ox + (r.x - region.x) * ppu,
                           oy + (region.y + region.h - (r.y + r.h)) * ppu, r.w * ppu, r.h * ppu};
         const Vec3 scale = d.renderer->sceneObject()->worldScale();
-        drawSprite(*d.renderer->sprite, pixels, d.renderer->color,
-                   (scale.x < 0) != d.renderer->flipX);
+        draws.push_back(
+            {d.renderer->sprite, pixels, d.renderer->color, (scale.x < 0) != d.renderer->flipX});
     }
+    return draws;
 }
 
 bool Picture::savePng(const fs::path& file, std::string* error) const {
@@ -219,15 +257,15 @@ bool Picture::savePng(const fs::path& file, std::string* error) const {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     const fs::path temporary = file.string() + ".tmp";
-    if (IMG_SavePNG(surface_, temporary.c_str()) != 0) {
+    std::string why;
+    if (!render::writePng(surface_, temporary, &why)) {
         fs::remove(temporary, ec);
-        return fail(file.string() + " could not be written: " + IMG_GetError());
+        return fail(why);
     }
     if (!syncPath(temporary, O_RDONLY)) {
         fs::remove(temporary, ec);
         return fail(file.string() + " could not be written to the disk");
     }
-    std::string why;
     if (!replaceFileDurably(temporary, file, &why)) {
         fs::remove(temporary, ec);
         return fail(why);

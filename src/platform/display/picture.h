@@ -42,8 +42,18 @@ class Picture {
     void fillRect(const Rect& pixels, Color color, float cornerRadius = 0);
     void drawSprite(const Sprite& sprite, const Rect& pixels, Color tint = {1, 1, 1, 1},
                     bool flipX = false);
+    // Several sprites in this order, their rasters made together.
+    struct SpriteDraw {
+        const Sprite* sprite = nullptr;
+        Rect pixels;
+        Color tint{1, 1, 1, 1};
+        bool flipX = false;
+    };
+    void drawSprites(const std::vector<SpriteDraw>& draws);
     // A PNG or SVG file scaled to cover `pixels` (cropped, aspect kept) or to fit inside it.
     bool drawImageFile(const std::filesystem::path& file, const Rect& pixels, bool cover);
+    // Another picture, the same way.
+    bool drawPicture(const Picture& other, const Rect& pixels, bool cover);
     // Wrapped to the box's width; `valign` -1 top, 0 centre, 1 bottom. False when no font.
     bool drawText(const std::string& text, int pixelSize, Color color, const Rect& box,
                   render::TextAlignment align = render::TextAlignment::Center, int valign = 0,
@@ -56,6 +66,10 @@ class Picture {
     // rectangle `region` onto `pixels` (the whole picture when null), aspect kept, centred.
     void drawWorld(const std::vector<const SceneObject*>& roots, const Rect& region,
                    const Rect* pixels = nullptr);
+    // Where drawWorld puts each sprite, in order, for a box of picture pixels: a picture can
+    // be drawn later (on another thread) from what the world showed now.
+    static std::vector<SpriteDraw> placeWorld(const std::vector<const SceneObject*>& roots,
+                                              const Rect& region, const Rect& box);
 
     // Writes the picture as PNG: to a temporary file beside `file`, synced, then renamed over
     // it, so the file is whole or absent whenever the process dies.
@@ -63,6 +77,7 @@ class Picture {
 
   private:
     Picture() = default;
+    bool drawSurface(SDL_Surface* image, const Rect& pixels, bool cover);
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -1,9 +1,12 @@
 #include "platform/display/sprite_cache.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -18,7 +21,7 @@ namespace {
 
 // Far beyond any sprite on a phone-sized canvas; keeps a runaway scale from eating memory.
 constexpr int kMaxSide = 4096;
-constexpr char kMagic[4] = {'S', 'H', 'R', '1'};
+constexpr char kMagic[4] = {'S', 'H', 'R', '2'};
 
 std::string keyOf(const fs::path& file, int width, int height) {
     return file.string() + '|' + std::to_string(width) + 'x' + std::to_string(height);
@@ -63,62 +66,122 @@ bool scanAlpha(const SDL_Surface* s, SDL_Rect* content) {
     return opaque;
 }
 
-// A cached raster: magic, width, height, checksum of the pixels, then the ARGB pixels.
-SDL_Surface* readCached(const fs::path& file, std::string* damage) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;  // not cached yet
-    char magic[4];
-    uint32_t w = 0, h = 0;
-    uint64_t sum = 0;
-    in.read(magic, 4);
-    in.read(reinterpret_cast<char*>(&w), 4);
-    in.read(reinterpret_cast<char*>(&h), 4);
-    in.read(reinterpret_cast<char*>(&sum), 8);
-    if (!in || std::memcmp(magic, kMagic, 4) != 0 || w < 1 || h < 1 || w > kMaxSide ||
-        h > kMaxSide) {
-        *damage = "its header is damaged";
-        return nullptr;
+bool readWhole(const fs::path& file, std::string& out) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    out.assign(ok ? static_cast<size_t>(info.st_size) : 0, '\0');
+    size_t got = 0;
+    while (ok && got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    const size_t rowBytes = static_cast<size_t>(w) * 4;
-    uint64_t check = 0xcbf29ce484222325ull;
-    for (int y = 0; y < s->h && in; ++y) {
-        char* row = static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-        in.read(row, static_cast<std::streamsize>(rowBytes));
-        check = hashBytes(row, rowBytes, check);
-    }
-    if (!in || in.peek() != std::char_traits<char>::eof() || check != sum) {
-        *damage = !in ? "it is cut short" : "its pixels do not match their checksum";
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
+    ::close(fd);
+    // A file that shrank since is read as it is now.
+    out.resize(got);
+    return ok;
 }
 
-void writeCached(const fs::path& file, const SDL_Surface* s) {
+// A cached raster: magic, then the header fields (width, height, whether it is opaque, the
+// box of its visible pixels), a checksum of those fields and the pixels, then the ARGB pixels.
+struct CachedHeader {
+    uint32_t width = 0, height = 0, opaque = 0;
+    int32_t content[4] = {0, 0, 0, 0};
+};
+static_assert(sizeof(CachedHeader) == 28);
+constexpr size_t kHeaderBytes = 4 + sizeof(CachedHeader) + 8;
+
+uint64_t cachedChecksum(const CachedHeader& header, const void* pixels, size_t bytes) {
+    return hashBytes(pixels, bytes, hashBytes(&header, sizeof header));
+}
+
+bool readFully(int fd, void* into, size_t bytes) {
+    auto* at = static_cast<char*>(into);
+    while (bytes > 0) {
+        const ssize_t n = ::read(fd, at, bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        bytes -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Read straight into memory of our own (no zeroing first), the surface drawn from it.
+bool readCached(const fs::path& file, SpriteCache::Raster& r, std::string* damage) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // not cached yet
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    char magic[4];
+    CachedHeader header;
+    uint64_t sum = 0;
+    if (::fstat(fd, &info) != 0 || !readFully(fd, magic, 4) ||
+        !readFully(fd, &header, sizeof header) || !readFully(fd, &sum, 8) ||
+        std::memcmp(magic, kMagic, 4) != 0 || header.width < 1 || header.height < 1 ||
+        header.width > kMaxSide || header.height > kMaxSide) {
+        *damage = "its header is damaged";
+        return false;
+    }
+    const size_t bytes = size_t{header.width} * header.height * 4;
+    if (static_cast<uint64_t>(info.st_size) != kHeaderBytes + bytes) {
+        *damage = static_cast<uint64_t>(info.st_size) < kHeaderBytes + bytes
+                      ? "it is cut short"
+                      : "it is longer than its pixels";
+        return false;
+    }
+    auto pixels = std::make_unique_for_overwrite<unsigned char[]>(bytes);
+    if (!readFully(fd, pixels.get(), bytes)) {
+        *damage = "it is cut short";
+        return false;
+    }
+    if (cachedChecksum(header, pixels.get(), bytes) != sum) {
+        *damage = "its pixels do not match their checksum";
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.get(), static_cast<int>(header.width), static_cast<int>(header.height), 32,
+        static_cast<int>(header.width) * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    r.surface = s;
+    r.pixels = std::move(pixels);
+    r.opaque = header.opaque != 0;
+    r.content = {header.content[0], header.content[1], header.content[2], header.content[3]};
+    return true;
+}
+
+void writeCached(const fs::path& file, const SDL_Surface* s, bool opaque, const SDL_Rect& content) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) return;
     const size_t rowBytes = static_cast<size_t>(s->w) * 4;
-    uint64_t sum = 0xcbf29ce484222325ull;
+    std::string pixels;
+    pixels.reserve(rowBytes * static_cast<size_t>(s->h));
     for (int y = 0; y < s->h; ++y)
-        sum = hashBytes(static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                        rowBytes, sum);
+        pixels.append(static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                      rowBytes);
+    CachedHeader header;
+    header.width = static_cast<uint32_t>(s->w);
+    header.height = static_cast<uint32_t>(s->h);
+    header.opaque = opaque ? 1 : 0;
+    const int32_t box[4] = {content.x, content.y, content.w, content.h};
+    std::memcpy(header.content, box, sizeof box);
+    const uint64_t sum = cachedChecksum(header, pixels.data(), pixels.size());
     // Written aside and renamed into place, so a reader never sees half a file.
     const fs::path temp = file.string() + ".tmp" + std::to_string(getpid()) + "-" +
                           std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const auto w = static_cast<uint32_t>(s->w), h = static_cast<uint32_t>(s->h);
         out.write(kMagic, 4);
-        out.write(reinterpret_cast<const char*>(&w), 4);
-        out.write(reinterpret_cast<const char*>(&h), 4);
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
         out.write(reinterpret_cast<const char*>(&sum), 8);
-        for (int y = 0; y < s->h; ++y)
-            out.write(static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                      static_cast<std::streamsize>(rowBytes));
+        out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
         if (!out) {
             out.close();
             fs::remove(temp, ec);
@@ -172,13 +235,29 @@ uint64_t contentHash(const std::string& bytes) {
 
 fs::path rasterCacheFile(const fs::path& dir, uint64_t hash, int width, int height) {
     char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.argb", static_cast<unsigned long long>(hash),
+    // The extension names the file's layout: files of an older one are never read.
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.argb2", static_cast<unsigned long long>(hash),
                   width, height);
     return dir / "rasters" / name;
 }
 
+namespace {
+std::filesystem::path& defaultDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+}  // namespace
+
+void SpriteCache::setDefaultDiskCache(fs::path dir) {
+    defaultDir() = std::move(dir);
+}
+
+fs::path SpriteCache::defaultDiskCache() {
+    return defaultDir();
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
-    : renderer_(renderer), budget_(budgetBytes) {
+    : renderer_(renderer), budget_(budgetBytes), diskDir_(defaultDir()) {
     // Loaders start here, on this thread, before any worker uses them.
     IMG_Init(IMG_INIT_PNG);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -228,17 +307,6 @@ const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int heig
     if (svg && rasterisedThisFrame_ >= kRasterisationsPerFrame) {
         if (const TextureRef* standIn = closestCached(sprite.file, width, height)) return standIn;
     }
-    std::shared_ptr<const std::string> text;
-    uint64_t hash = 0;
-    if (svg) {
-        const SvgSource* source = svgSource(sprite.file);
-        if (!source) {
-            reportOnce(sprite.file.string(), sprite.path, "the file cannot be read");
-            return nullptr;
-        }
-        text = source->text;
-        hash = source->hash;
-    }
     ++rasterisedThisFrame_;
     Entry e;
     e.key = keyOf(sprite.file, width, height);
@@ -248,8 +316,8 @@ const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int heig
     e.height = height;
     e.lastFrame = frame_;
     auto task = std::make_shared<std::packaged_task<Raster()>>(
-        [svg, file = sprite.file, text, hash, width, height, dir = diskDir_] {
-            return rasterise(svg, file, text, hash, width, height, dir);
+        [svg, file = sprite.file, width, height, dir = diskDir_] {
+            return rasterise(svg, file, width, height, dir);
         });
     e.pending = task->get_future();
     workers_->post([task] { (*task)(); });
@@ -311,30 +379,21 @@ const TextureRef* SpriteCache::closestCached(const fs::path& file, int width, in
     return best == entries_.end() ? nullptr : touch(best);
 }
 
-const SpriteCache::SvgSource* SpriteCache::svgSource(const fs::path& file) {
-    auto it = svgSources_.find(file.string());
-    if (it != svgSources_.end()) return &it->second;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto shared = std::make_shared<const std::string>(text.str());
-    const uint64_t hash = contentHash(*shared);
-    return &svgSources_.emplace(file.string(), SvgSource{std::move(shared), hash}).first->second;
-}
-
-SpriteCache::Raster SpriteCache::rasterise(bool svg, fs::path file,
-                                           std::shared_ptr<const std::string> text, uint64_t hash,
-                                           int width, int height, fs::path diskDir) {
+SpriteCache::Raster SpriteCache::rasterise(bool svg, fs::path file, int width, int height,
+                                           fs::path diskDir) {
     Raster r;
+    std::string text;
+    if (svg && !readWhole(file, text)) {
+        r.error = "the file cannot be read";
+        return r;
+    }
     fs::path cached;
     if (svg && !diskDir.empty()) {
+        const uint64_t hash = contentHash(text);
         cached = rasterCacheFile(diskDir, hash, width, height);
         std::string damage;
-        r.surface = readCached(cached, &damage);
-        if (r.surface) {
+        if (readCached(cached, r, &damage)) {
             r.fromDisk = true;
-            r.opaque = scanAlpha(r.surface, &r.content);
             return r;
         }
         if (!damage.empty()) {
@@ -344,7 +403,7 @@ SpriteCache::Raster SpriteCache::rasterise(bool svg, fs::path file,
     }
     SDL_Surface* surface = nullptr;
     if (svg) {
-        SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
         surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
         if (rw) SDL_RWclose(rw);
     } else {
@@ -368,7 +427,7 @@ SpriteCache::Raster SpriteCache::rasterise(bool svg, fs::path file,
     }
     r.surface = surface;
     r.opaque = scanAlpha(surface, &r.content);
-    if (!cached.empty()) writeCached(cached, surface);
+    if (!cached.empty()) writeCached(cached, surface, r.opaque, r.content);
     return r;
 }
 

@@ -67,6 +67,10 @@ class SpriteCache {
 
     // Keep SVG rasters in this folder too (empty: only in memory).
     void setDiskCache(std::filesystem::path dir) { diskDir_ = std::move(dir); }
+    // The folder every cache made from now on starts with: the window's, and the offscreen
+    // pictures the game keeps. Set once at start, before any cache is made.
+    static void setDefaultDiskCache(std::filesystem::path dir);
+    static std::filesystem::path defaultDiskCache();
     const std::filesystem::path& diskCache() const { return diskDir_; }
 
     void beginFrame();
@@ -83,15 +87,18 @@ class SpriteCache {
     uint64_t rasterisations() const { return rasterisations_; }
     uint64_t diskHits() const { return diskHits_; }
 
-  private:
+    // A raster made on a worker, before it becomes a texture.
     struct Raster {
         SDL_Surface* surface = nullptr;
+        std::unique_ptr<unsigned char[]> pixels;  // the surface's, when they are our own
         bool opaque = false;
         SDL_Rect content{0, 0, 0, 0};
         bool fromDisk = false;
         std::string error;    // why there is no surface
         std::string warning;  // a damaged cache file, rasterised again
     };
+
+  private:
     struct Entry {
         std::string key;
         std::filesystem::path file;
@@ -104,26 +111,19 @@ class SpriteCache {
         bool failed = false;
     };
     using EntryList = std::list<Entry>;
-    struct SvgSource {
-        std::shared_ptr<const std::string> text;
-        uint64_t hash = 0;
-    };
 
     const TextureRef* touch(EntryList::iterator it);
     const TextureRef* closestCached(const std::filesystem::path& file, int width, int height);
-    const SvgSource* svgSource(const std::filesystem::path& file);
     void evictOverBudget();
     void reportOnce(const std::string& file, const std::string& spritePath, const std::string& why);
-    static Raster rasterise(bool svg, std::filesystem::path file,
-                            std::shared_ptr<const std::string> text, uint64_t hash, int width,
-                            int height, std::filesystem::path diskDir);
+    static Raster rasterise(bool svg, std::filesystem::path file, int width, int height,
+                            std::filesystem::path diskDir);
 
     SDL_Renderer* renderer_;
     size_t budget_;
     std::filesystem::path diskDir_;
     EntryList entries_;  // most recently used first
     std::unordered_map<std::string, EntryList::iterator> index_;
-    std::unordered_map<std::string, SvgSource> svgSources_;
     std::set<std::string> failed_;
     std::vector<EntryList::iterator> pending_;
     size_t bytes_ = 0;

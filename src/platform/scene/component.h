@@ -28,7 +28,9 @@ class Component {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
+    // A component of a kind without its own update says so the first time it is called, and
+    // the engine stops calling it.
+    virtual void update() { ownUpdate_ = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -66,6 +68,7 @@ class Component {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool ownUpdate_ = true;
     bool enableCalled_ = false;  // on-enable ran and on-disable has not
     bool destroyPending_ = false;
 };

@@ -292,6 +292,10 @@ void Engine::loadSceneAsync(int buildIndex) {
     pendingSceneFrame_ = frame_ + 1;
 }
 
+void Engine::prepareScene(int buildIndex) {
+    loader_->prepare(buildIndex);
+}
+
 bool Engine::loadSceneNow(int buildIndex) {
     auto built = loader_->build(buildIndex);
     if (!built) return false;
@@ -344,6 +348,8 @@ void Engine::runUpdates() {
                        return "The update of " + std::string(c->typeName()) + " on '" +
                               (c->sceneObject() ? c->sceneObject()->path() : std::string()) + "'";
                    });
+        // Most components (images, rects, sprites) have nothing to do each frame.
+        if (!c->ownUpdate_) updateList_[i] = {};
     }
     if (frame_ % 64 == 0)
         std::erase_if(updateList_, [](const Handle<Component>& h) { return !h.present(); });

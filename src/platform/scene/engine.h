@@ -72,6 +72,9 @@ class Engine {
     void loadScene(int buildIndex);
     // Switches on a later frame; the old scene keeps running until then.
     void loadSceneAsync(int buildIndex);
+    // Starts reading the scene of a build index on another thread, so that a later switch to
+    // it has less to do (the loading scene asks for the scene it will open).
+    void prepareScene(int buildIndex);
     // Loads now, replacing the current scene (the program's first scene, tests).
     bool loadSceneNow(int buildIndex);
     int activeSceneIndex() const { return activeScene_; }

@@ -421,7 +421,8 @@ void SimulatedNetwork::pump(double gameTime) {
         }
         inStep = deliveryInStep_;
     }
-    workerWake_.notify_all();
+    // Only work wakes the worker: a frame with nothing for it costs no thread switch.
+    if (toWorker) workerWake_.notify_all();
     // The callbacks stay on the worker thread, but their moment is this frame's: the frame
     // goes on once the worker has run them, so game time alone decides what a run sees.
     if (toWorker && inStep) drainWorker();

@@ -1,0 +1,134 @@
+// Offscreen pictures the game keeps: their PNG files and sprites drawn many at once.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/data/assets.h"
+#include "platform/display/picture.h"
+#include "platform/display/png_file.h"
+
+namespace platform {
+namespace {
+namespace fs = std::filesystem;
+
+class PictureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("shaadi-picture-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    static std::string bytesOf(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path dir_;
+};
+
+TEST_F(PictureTest, APngFileHoldsEveryPixelAndItsAlpha) {
+    // Odd sizes and a pitch wider than the row; clear, translucent and opaque pixels.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const uint32_t a = (x * 7 + y * 11) % 3 == 0 ? 0 : (x % 2 ? 0x80 : 0xff);
+            row[x] = (a << 24) | (static_cast<uint32_t>(x * 6) << 16) |
+                     (static_cast<uint32_t>(y * 9) << 8) | static_cast<uint32_t>((x + y) * 3);
+        }
+    }
+    const fs::path file = dir_ / "pixels.png";
+    std::string error;
+    ASSERT_TRUE(render::writePng(s, file, &error)) << error;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* back = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->w, s->w);
+    ASSERT_EQ(back->h, s->h);
+    for (int y = 0; y < s->h; ++y)
+        EXPECT_EQ(std::memcmp(static_cast<char*>(s->pixels) + y * s->pitch,
+                              static_cast<char*>(back->pixels) + y * back->pitch,
+                              static_cast<size_t>(s->w) * 4),
+                  0)
+            << "row " << y;
+    SDL_FreeSurface(back);
+
+    // Nowhere to write: said, naming the file; a surface of another layout is refused.
+    EXPECT_FALSE(render::writePng(s, dir_ / "missing" / "x.png", &error));
+    EXPECT_NE(error.find("missing/x.png"), std::string::npos) << error;
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+    EXPECT_FALSE(render::writePng(rgb, dir_ / "rgb.png", &error));
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(PictureTest, ManySpritesDrawnTogetherLookAsDrawnOneByOne) {
+    // More sprites than the cache rasterises in one go, each at a size of its own.
+    Assets assets(fs::path(SHAADI_TEST_FIXTURES) / "render");
+    const char* files[] = {"sprites/gem.svg", "sprites/bangle.svg", "sprites/marigold.svg"};
+    std::vector<Picture::SpriteDraw> draws;
+    for (int i = 0; i < 40; ++i) {
+        const Sprite* sprite = assets.sprite(files[i % 3]);
+        ASSERT_TRUE(sprite);
+        const float side = 20.0f + static_cast<float>(i);
+        draws.push_back(
+            {sprite,
+             {static_cast<float>(i % 8) * 30, static_cast<float>(i / 8) * 40, side, side},
+             {1, 1 - static_cast<float>(i) / 80, 1, 0.9f},
+             i % 2 == 1});
+    }
+    std::string error;
+    auto together = Picture::create(260, 220, &error);
+    auto oneByOne = Picture::create(260, 220, &error);
+    ASSERT_TRUE(together && oneByOne) << error;
+    together->fill({1, 1, 1, 1});
+    oneByOne->fill({1, 1, 1, 1});
+    together->drawSprites(draws);
+    for (const Picture::SpriteDraw& d : draws)
+        oneByOne->drawSprite(*d.sprite, d.pixels, d.tint, d.flipX);
+    ASSERT_TRUE(together->savePng(dir_ / "together.png", &error)) << error;
+    ASSERT_TRUE(oneByOne->savePng(dir_ / "one.png", &error)) << error;
+    EXPECT_EQ(bytesOf(dir_ / "together.png"), bytesOf(dir_ / "one.png"));
+}
+
+TEST_F(PictureTest, TranslucentShapesBlendWhateverWasFilledBefore) {
+    // A half-clear blue over opaque red gives purple, for a plain, rounded or round shape.
+    std::string error;
+    auto picture = Picture::create(120, 40, &error);
+    ASSERT_TRUE(picture) << error;
+    picture->fill({1, 0, 0, 1});
+    const Color blue{0, 0, 1, 0.5f};
+    picture->fillRect({0, 0, 40, 40}, blue);
+    picture->fillRect({40, 0, 40, 40}, blue, 8);
+    ASSERT_TRUE(picture->savePng(dir_ / "shapes.png", &error)) << error;
+    SDL_Surface* loaded = IMG_Load((dir_ / "shapes.png").c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(s);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) +
+                                                 y * s->pitch)[x];
+    };
+    for (int x : {20, 60}) {
+        const uint32_t p = at(x, 20);
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(static_cast<int>((p >> 16) & 0xff), 128, 2);
+        EXPECT_NEAR(static_cast<int>(p & 0xff), 128, 2);
+    }
+    EXPECT_EQ(at(100, 20) & 0xffffff, 0xff0000u) << "nothing drawn there";
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace platform

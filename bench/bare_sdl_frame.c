@@ -11,7 +11,10 @@
  *   rss_mb          peak resident memory
  *
  * usage: bare_sdl_frame SPRITE_DIR FONT_FILE [FRAMES]
- * SPRITE_DIR holds sprite0.png .. sprite2.png (side_by_side_game --prepare writes them). */
+ * SPRITE_DIR holds sprite0.png .. sprite2.png (side_by_side_game --prepare writes them).
+ * With SPRITE_DIR "-" the program loads nothing (no font either; FONT_FILE is not opened) and
+ * every frame is the background alone: the first frame is then that of an empty SDL2 window,
+ * the floor any program with a window pays here. */
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -70,9 +73,15 @@ static void freeAll(void) {
     for (int j = 0; j < LABELS; ++j) SDL_DestroyTexture(labels[j]);
 }
 
+static int empty; /* SPRITE_DIR "-": nothing loaded, nothing drawn on the background */
+
 static void drawFrame(SDL_Renderer* renderer, int k) {
     SDL_SetRenderDrawColor(renderer, 245, 232, 217, 255);
     SDL_RenderClear(renderer);
+    if (empty) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
     for (int i = 0; i < SPRITES; ++i) {
         const double phase = k * 0.05 + i;
         SDL_Rect dst = {(int)lround(20 + (i % 20) * 25 + 10 * sin(phase)) - 24,
@@ -95,17 +104,18 @@ int main(int argc, char** argv) {
     const char* launch = getenv("SHAADI_BENCH_LAUNCH_NS");
     const double launched = launch ? atof(launch) / 1e9 : nowSeconds();
     const int frames = argc > 3 ? atoi(argv[3]) : 300;
+    empty = strcmp(argv[1], "-") == 0;
     /* The window's pixels stay in memory; no OpenGL texture is put behind them. */
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || (!empty && TTF_Init() != 0)) {
         fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window* window =
         SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : NULL;
-    TTF_Font* font = TTF_OpenFont(argv[2], 24);
-    if (!renderer || !font || !loadAll(renderer, argv[1], font)) {
+    TTF_Font* font = empty ? NULL : TTF_OpenFont(argv[2], 24);
+    if (!renderer || (!empty && (!font || !loadAll(renderer, argv[1], font)))) {
         fprintf(stderr, "start: %s\n", SDL_GetError());
         return 1;
     }
@@ -121,7 +131,7 @@ int main(int argc, char** argv) {
         }
         const double start = nowSeconds();
         const int switching = k % 100 == 0;
-        if (switching) {
+        if (switching && !empty) {
             freeAll();
             if (!loadAll(renderer, argv[1], font)) return 1;
         }
@@ -139,12 +149,14 @@ int main(int argc, char** argv) {
     printf("first_frame_s %.4f\nmedian_ms %.3f\np95_ms %.3f\nswitch_worst_ms %.3f\nrss_mb %.1f\n",
            first, n ? ms[n / 2] : 0.0, n ? ms[n * 95 / 100] : 0.0, switchWorst,
            (double)usage.ru_maxrss / 1024.0);
-    freeAll();
+    if (!empty) {
+        freeAll();
+        TTF_CloseFont(font);
+    }
     free(ms);
-    TTF_CloseFont(font);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    TTF_Quit();
+    if (!empty) TTF_Quit();
     SDL_Quit();
     return 0;
 }

@@ -11,6 +11,10 @@ figures against their goals:
 
   first frame      the real game's scene 0, launch to first present (goal: at most 0.072 s,
                    half the reference first frame)
+  empty window     the first frame of the bare program drawing nothing (SPRITE_DIR "-"), run
+                   beside the real game in every round: the floor any window pays here. The
+                   goal above, measured where an empty SDL2 window took 0.023 s, is 3.1 times
+                   that floor, which is checked against this machine's floor too
   frame            median and 95th percentile of 200 PNG sprites and 20 labels moving
   memory           peak resident memory of the sprite run
   scene switch     the worst frame of the three after each scene switch (goal: at most 50 ms),
@@ -128,7 +132,12 @@ def main():
                 order.reverse()
             for name, command in order:
                 pair[name] = run(command, env)
-            pair["real"] = run([game, "--game"], env)
+            # The real game and the empty window next to each other, in turn first.
+            last = [("real", [game, "--game"]), ("empty", [bare, "-", "-", str(args.frames)])]
+            if r % 2:
+                last.reverse()
+            for name, command in last:
+                pair[name] = run(command, env)
             rounds.append(pair)
 
         print(f"side by side, {args.rounds} interleaved rounds, {args.frames} frames each, "
@@ -150,6 +159,11 @@ def main():
               f"{statistics.median(ffb):>10.3f}"
               f"{statistics.median([a / b for a, b in zip(ff, ffb)]):>8.2f}   "
               + " ".join(f"{x:.3f}" for x in ff))
+        ffe = [p["empty"]["first_frame_s"] for p in rounds]
+        over_empty = [a / b for a, b in zip(ff, ffe)]
+        print(f"{'first frame, scene 0 / empty':<28}{statistics.median(ff):>10.3f}"
+              f"{statistics.median(ffe):>10.3f}{statistics.median(over_empty):>8.2f}   "
+              + " ".join(f"{x:.2f}" for x in over_empty))
         sw = [x["switch_worst_ms"] for x in real]
         swb = [x["switch_worst_ms"] for x in bares]
         print(f"{'scene switch worst (ms)':<28}{statistics.median(sw):>10.1f}"
@@ -165,6 +179,9 @@ def main():
         print("goals:")
         print(f"  first frame of scene 0 every round {max(ff):.3f} s (worst round), goal <= 0.072 s:"
               f" {'met' if max(ff) <= 0.072 else 'NOT met'}")
+        print(f"  first frame of scene 0 against an empty SDL2 window every round "
+              f"{max(over_empty):.2f}x (worst round; empty window {statistics.median(ffe):.3f} s), "
+              f"goal <= 3.1x: {'met' if max(over_empty) <= 3.1 else 'NOT met'}")
         print(f"  worst scene-switch frame {max(sw):.1f} ms (worst round, raster cache filled), "
               f"goal <= 50 ms: {'met' if max(sw) <= 50 else 'NOT met'}; the very first run, "
               f"empty cache: {cold['switch_worst_ms']:.1f} ms")

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <future>
 #include <iostream>
+#include <system_error>
 
 #include "app/game_components.h"
 #include "core/game_constants.h"
@@ -15,6 +17,7 @@
 #include "platform/display/display.h"
 #include "platform/display/frame_renderer.h"
 #include "platform/display/sprite_cache.h"
+#include "platform/display/video_start.h"
 #include "platform/services/adnet/ad_settings.h"
 #include "platform/services/adnet/mobile_ads.h"
 #include "platform/services/analytics/analytics.h"
@@ -86,7 +89,23 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     platform::render::SpriteCache::setDefaultDiskCache(rasterCacheDir());
 
     // openPreferenceStore has said why when it gives nothing: the game plays without saving.
-    session->prefs_ = platform::openPreferenceStore(dataDir / "prefs.sqlite");
+    // For the window it opens on a thread of its own while SDL connects to the display; the
+    // window's size is read from it only once the window opens.
+    const fs::path prefsFile = dataDir / "prefs.sqlite";
+    if (options.headless) {
+        session->prefs_ = platform::openPreferenceStore(prefsFile);
+    } else {
+        std::future<std::unique_ptr<platform::PreferenceStore>> opening;
+        try {
+            opening = std::async(std::launch::async,
+                                 [prefsFile] { return platform::openPreferenceStore(prefsFile); });
+        } catch (const std::system_error&) {
+            // no thread to spare: it opens here, after the display
+        }
+        session->videoStart_ = std::make_unique<platform::VideoStart>();
+        session->prefs_ =
+            opening.valid() ? opening.get() : platform::openPreferenceStore(prefsFile);
+    }
     if (!session->prefs_) session->prefs_ = platform::makeUnsavedPreferenceStore();
     platform::setPreferences(session->prefs_.get());
     // The player hears once that progress is not being kept; the store keeps trying.
@@ -125,8 +144,16 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     // The ad card takes the pointer from the first frame, drawn or not.
     platform::installAdPointerRouting(*session->engine_);
     registerGameComponents();
-    // Every finished look is kept in the lookbook, beside the preferences.
-    lookbook::installLookKeeping(*session->engine_, dataDir);
+    // Every finished look is kept in the lookbook, beside the preferences. The window shows
+    // its first frame first (no look finishes before it): the lookbook's table may still have
+    // to be made, a wait on the disk.
+    if (options.headless) {
+        lookbook::installLookKeeping(*session->engine_, dataDir);
+    } else {
+        session->keepLooks_ = [session = session.get()] {
+            lookbook::installLookKeeping(*session->engine_, session->dataDir_);
+        };
+    }
 
     if (options.recordAudio) {
         // The recording follows game time: each frame mixes the time it advanced.
@@ -170,6 +197,7 @@ GameSession::~GameSession() {
     platform::setAudioDevice(nullptr);
     controllers_.reset();
     display_.reset();
+    videoStart_.reset();
     platform::setPreferences(nullptr);
     prefs_.reset();
     platform::log::closeFile();
@@ -217,7 +245,15 @@ void GameSession::rememberWindow() {
 }
 
 void GameSession::stepFixed() {
+    startLookKeeping();
     engine_->step(fixedStep());
+}
+
+void GameSession::startLookKeeping() {
+    if (!keepLooks_) return;
+    auto install = std::move(keepLooks_);
+    keepLooks_ = nullptr;
+    install();
 }
 
 bool GameSession::screenshot(const fs::path& file, std::string* error) {
@@ -250,9 +286,12 @@ int GameSession::runWindowed() {
 }
 
 bool GameSession::frame(double seconds) {
+    // Not before the first frame is shown: the lookbook may have its table to make.
+    if (shownOnce_) startLookKeeping();
     if (!display_->pollEvents(*engine_)) return false;
     engine_->step(seconds);
     lastFrameDrawn_ = display_->render(*engine_);
+    shownOnce_ = true;
     if (openAudio_) {
         openAudio_();
         openAudio_ = nullptr;

@@ -13,6 +13,7 @@
 namespace platform {
 class Controllers;
 class Display;
+class VideoStart;
 }  // namespace platform
 
 namespace app {
@@ -54,16 +55,21 @@ class GameSession {
     bool ensureDisplay(std::string* error);
     // The window's size and full-screen choice, kept for the next run.
     void rememberWindow();
+    // Windowed, finished looks are kept from the second frame (or the first fixed step) on.
+    void startLookKeeping();
 
     Options options_;
     std::filesystem::path dataDir_;
     std::unique_ptr<platform::PreferenceStore> prefs_;
     std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::VideoStart> videoStart_;  // held until the display has gone
     std::unique_ptr<platform::Display> display_;
     std::unique_ptr<platform::Controllers> controllers_;
     bool unsavedNoticeShown_ = false;
     bool lastFrameDrawn_ = true;
+    bool shownOnce_ = false;
     std::function<void()> openAudio_;  // once the first frame is shown
+    std::function<void()> keepLooks_;  // likewise
 };
 
 // Set by SIGINT and SIGTERM: the run ends cleanly at the end of the frame.

@@ -1,7 +1,5 @@
 #include "core/look_history.h"
 
-#include <functional>
-
 #include "core/sound_manager.h"
 #include "platform/data/field_reader.h"
 #include "platform/scene/engine.h"
@@ -10,22 +8,58 @@
 
 namespace core {
 
-Look captureLook(const std::vector<platform::Handle<platform::SceneObject>>& subjects,
-                 const std::vector<platform::Handle<platform::SceneObject>>& spriteOnly) {
-    Look look;
-    std::function<void(platform::SceneObject&)> visit = [&](platform::SceneObject& object) {
+namespace {
+
+// Calls `slot(object, renderer, spriteOnly)` for every sprite renderer under the subjects, depth
+// first, until it returns false; false then.
+template <typename Slot>
+bool forEachSlot(const std::vector<platform::Handle<platform::SceneObject>>& subjects,
+                 const std::vector<platform::Handle<platform::SceneObject>>& spriteOnly,
+                 Slot&& slot) {
+    std::vector<platform::SceneObject*> stack;
+    for (auto subject = subjects.rbegin(); subject != subjects.rend(); ++subject)
+        if (platform::SceneObject* o = subject->get()) stack.push_back(o);
+    while (!stack.empty()) {
+        platform::SceneObject& object = *stack.back();
+        stack.pop_back();
         if (auto* renderer = object.getComponent<platform::SpriteRenderer>()) {
             bool only = false;
             for (const auto& o : spriteOnly) only = only || o.get() == &object;
-            look.push_back({platform::Handle<platform::SceneObject>(&object), only,
-                            !only && renderer->enabled(), renderer->sprite});
+            if (!slot(object, *renderer, only)) return false;
         }
-        for (const auto& child : object.children()) visit(*child);
-    };
-    for (const auto& subject : subjects) {
-        if (subject) visit(*subject);
+        const auto& children = object.children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            stack.push_back(child->get());
     }
+    return true;
+}
+
+}  // namespace
+
+Look captureLook(const std::vector<platform::Handle<platform::SceneObject>>& subjects,
+                 const std::vector<platform::Handle<platform::SceneObject>>& spriteOnly) {
+    Look look;
+    forEachSlot(subjects, spriteOnly,
+                [&](platform::SceneObject& object, platform::SpriteRenderer& renderer, bool only) {
+                    look.push_back({platform::Handle<platform::SceneObject>(&object), only,
+                                    !only && renderer.enabled(), renderer.sprite});
+                    return true;
+                });
     return look;
+}
+
+bool lookIs(const Look& look, const std::vector<platform::Handle<platform::SceneObject>>& subjects,
+            const std::vector<platform::Handle<platform::SceneObject>>& spriteOnly) {
+    size_t i = 0;
+    const bool same = forEachSlot(
+        subjects, spriteOnly,
+        [&](platform::SceneObject& object, platform::SpriteRenderer& renderer, bool only) {
+            if (i >= look.size()) return false;
+            const SlotLook& slot = look[i++];
+            return slot.object.get() == &object && slot.spriteOnly == only &&
+                   slot.shown == (!only && renderer.enabled()) && slot.sprite == renderer.sprite;
+        });
+    return same && i == look.size();
 }
 
 void restoreLook(const Look& look) {
@@ -36,6 +70,12 @@ void restoreLook(const Look& look) {
         if (!slot.spriteOnly) renderer->setEnabled(slot.shown);
         renderer->sprite = slot.sprite;
     }
+}
+
+bool LookSteps::seenIs(
+    const std::vector<platform::Handle<platform::SceneObject>>& subjects,
+    const std::vector<platform::Handle<platform::SceneObject>>& spriteOnly) const {
+    return seen_ && lookIs(*seen_, subjects, spriteOnly);
 }
 
 void LookSteps::observe(Look now) {
@@ -87,7 +127,8 @@ bool LookHistory::canAct() const {
 }
 
 void LookHistory::update() {
-    if (!held()) steps_.observe(look());
+    // Looked at in place each frame; a look is only taken when it changed.
+    if (!held() && !steps_.seenIs(subjects, spriteOnly)) steps_.observe(look());
     platform::EventSystem& input = engine().input();
     if (input.keyPressed("Ctrl+Z")) Undo();
     if (input.keyPressed("Ctrl+Y") || input.keyPressed("Ctrl+Shift+Z")) Redo();

@@ -35,6 +35,9 @@ using Look = std::vector<SlotLook>;
 // is part of the look.
 Look captureLook(const std::vector<platform::Handle<platform::SceneObject>>& subjects,
                  const std::vector<platform::Handle<platform::SceneObject>>& spriteOnly = {});
+// Whether the objects show `look` now (as captureLook would give it).
+bool lookIs(const Look& look, const std::vector<platform::Handle<platform::SceneObject>>& subjects,
+            const std::vector<platform::Handle<platform::SceneObject>>& spriteOnly = {});
 // Puts each slot back as the look has it; slots destroyed since are skipped.
 void restoreLook(const Look& look);
 
@@ -46,6 +49,9 @@ class LookSteps {
     // The look as it is now. The first call only takes it in; a later one that differs from
     // the last look seen is a new step and clears what redo had.
     void observe(Look now);
+    // Whether the last look seen is what the objects show now.
+    bool seenIs(const std::vector<platform::Handle<platform::SceneObject>>& subjects,
+                const std::vector<platform::Handle<platform::SceneObject>>& spriteOnly) const;
     // The look before the last step (undo) or after the last undone step (redo), for the
     // caller to restore; empty when there is none. The history takes it as seen.
     std::optional<Look> undo();

@@ -183,6 +183,45 @@ TEST_F(LookHistoryTest, ABlinkIsNoStepAndUndoLeavesItsLidsAlone) {
     EXPECT_FALSE(history_->steps().canUndo()) << "the eyeshadow was the only step";
 }
 
+// The frame's look check in place says "changed" exactly when a new capture would differ.
+TEST_F(LookHistoryTest, TheLookCheckedInPlaceChangesExactlyWhenItsCaptureDoes) {
+    const std::vector<platform::Handle<platform::SceneObject>> subjects = {
+        platform::Handle<platform::SceneObject>(&object("Stage/Player"))};
+    const std::vector<platform::Handle<platform::SceneObject>> only = {
+        platform::Handle<platform::SceneObject>(&object("Stage/Player/Eyelids"))};
+    platform::SpriteRenderer& lids = layer("Stage/Player/Eyelids");
+    platform::SpriteRenderer& outfit = layer("Stage/Player/Slot1");
+    const platform::Sprite* other = engine_->assets().sprite("sprites/dressup/worn/lehenga_05.svg");
+    ASSERT_NE(other, nullptr);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool changesTheLook;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}, false},
+        {"the lids blink (their showing is the animation's)",
+         [&] { lids.setEnabled(!lids.enabled()); }, false},
+        {"the outfit is hidden", [&] { outfit.setEnabled(!outfit.enabled()); }, true},
+        {"the outfit changes", [&] { outfit.sprite = other; }, true},
+        {"a layer goes",
+         [&] {
+             engine_->destroy(&object("Stage/Player/Hands"));
+             frame();
+         },
+         true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const core::Look before = core::captureLook(subjects, only);
+        EXPECT_TRUE(core::lookIs(before, subjects, only));
+        c.make();
+        EXPECT_EQ(core::lookIs(before, subjects, only), !c.changesTheLook);
+        EXPECT_EQ(core::captureLook(subjects, only) == before, !c.changesTheLook);
+        EXPECT_TRUE(core::lookIs(core::captureLook(subjects, only), subjects, only));
+    }
+}
+
 // A try-on in a lock popup is no step until it is paid for; undo refunds and re-locks nothing.
 TEST_F(LookHistoryTest, ATryOnIsAStepOnlyOnceBoughtAndUndoKeepsThePurchase) {
     Database::setCoins(500);

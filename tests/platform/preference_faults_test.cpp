@@ -171,6 +171,26 @@ TEST_F(PreferenceFaultTest, AFullDiskAtStartKeepsTheStoreWhereItIs) {
     EXPECT_EQ(store->getString("Name"), "Meera");
 }
 
+// A first start on a full disk: no store, one line, and nothing half-made left beside where the
+// store goes; once there is space the next start makes it.
+TEST_F(PreferenceFaultTest, AFullDiskAtTheFirstStartLeavesNothingHalfMade) {
+    FullDisk::full = true;
+    EXPECT_EQ(openPreferenceStore(file), nullptr);
+    const auto lines = errors();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cannot be created"), std::string::npos) << lines[0];
+    for (const std::string& name : names())
+        EXPECT_FALSE(name.starts_with("prefs.db.")) << name << " was left behind";
+
+    FullDisk::full = false;
+    {
+        auto store = openPreferenceStore(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->setInt("Coins", 5));
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"prefs.db"});
+}
+
 TEST_F(PreferenceFaultTest, AWriteThatDidNotCommitSaysSoAndIsTriedAgain) {
     makeStore(120);
     auto store = openPreferenceStore(file);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -362,6 +363,45 @@ TEST(PreferenceStoreFileTest, CreatesMissingFoldersAndReturnsNullWhereNothingCan
     EXPECT_EQ(readBytes(dir.path() / "blocker"), "a file where a folder should be");
 }
 
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A first start makes the store elsewhere and puts it in place whole: once closed, the folder
+// holds the store alone, which is in WAL mode from its header on (so no later open switches
+// modes) and keeps what was written. An empty file left where the store goes is made a store.
+TEST(PreferenceStoreFileTest, ANewStoreArrivesWholeAndAlone) {
+    for (const bool emptyFileThere : {false, true}) {
+        SCOPED_TRACE(emptyFileThere ? "empty file there" : "nothing there");
+        TempDir dir;
+        const fs::path file = dir.path() / "prefs.db";
+        if (emptyFileThere) writeBytes(file, "");
+        log::clear();
+        {
+            auto store = openPreferenceStore(file);
+            ASSERT_NE(store, nullptr);
+            for (const std::string& name : namesIn(dir.path()))
+                EXPECT_TRUE(name == "prefs.db" || name == "prefs.db-wal" || name == "prefs.db-shm")
+                    << name;
+            EXPECT_FALSE(store->hasKey("Coins"));
+            ASSERT_TRUE(store->setInt("Coins", 35));
+        }
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"prefs.db"});
+        const std::string header = readBytes(file).substr(0, 100);
+        ASSERT_EQ(header.size(), 100u);
+        EXPECT_EQ(header[18], 2) << "not in WAL mode";
+        EXPECT_EQ(header[19], 2) << "not in WAL mode";
+        auto store = openPreferenceStore(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getInt("Coins"), 35);
+        EXPECT_EQ(errorLines(), std::vector<std::string>{});
+    }
+}
+
 // Permission cases run in a child that gives up root first, since root reads every file. The
 // child exits with the number of the first check that failed.
 enum class Expect { ReadOnlyAndUntouched, NullAndUntouched };
@@ -429,6 +469,33 @@ INSTANTIATE_TEST_SUITE_P(
                     PermissionCase{"UnreadableInAReadOnlyFolder", 0000, 0500,
                                    Expect::NullAndUntouched}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where no store can be made (a folder the player may not write), nothing is left behind and
+// one line says the game plays without saving.
+TEST(PreferenceStoreFileTest, AFolderThatMayNotBeWrittenGetsNoStoreAndNoLeftovers) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "data";
+    fs::create_directory(folder);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+            log::setEchoToStderr(false);
+            log::clear();
+            if (openPreferenceStore(folder / "prefs.db") != nullptr) _exit(11);
+            if (errorLines().size() != 1) _exit(12);
+            if (errorLines()[0].find("cannot be created") == std::string::npos) _exit(13);
+            if (errorLines()[0].find("playing without saving") == std::string::npos) _exit(14);
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{});
+    chmod(folder.c_str(), 0700);
+}
 
 }  // namespace
 }  // namespace platform

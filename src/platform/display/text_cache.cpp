@@ -1,6 +1,12 @@
 #include "platform/display/text_cache.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/system/log.h"
@@ -37,7 +43,28 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 TextCache::~TextCache() {
     for (Entry& e : entries_) SDL_DestroyTexture(e.text.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    for (Mapped& m : mapped_)
+        if (m.data) munmap(m.data, m.size);
     if (ttfStarted_) TTF_Quit();
+}
+
+SDL_RWops* TextCache::fontBytes(int which) {
+    Mapped& m = mapped_[which];
+    if (!m.tried) {
+        m.tried = true;
+        const int fd = ::open(files_[which]->c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX) {
+            void* data =
+                mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED) {
+                m.data = data;
+                m.size = static_cast<size_t>(info.st_size);
+            }
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    return m.data ? SDL_RWFromConstMem(m.data, static_cast<int>(m.size)) : nullptr;
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
@@ -63,7 +90,9 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
         TTF_CloseFont(oldest->second.font);
         fonts_.erase(oldest);
     }
-    TTF_Font* f = TTF_OpenFont(files_[which]->string().c_str(), pixelSize);
+    SDL_RWops* bytes = fontBytes(which);
+    TTF_Font* f = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize)
+                        : TTF_OpenFont(files_[which]->string().c_str(), pixelSize);
     if (!f) {
         if (!missingReported_[which]) {
             missingReported_[which] = true;

@@ -60,11 +60,21 @@ class TextCache {
     };
 
     TTF_Font* font(int pixelSize, bool bold);
+    // The font file in memory (mapped, so its pages stay shared), or null if it cannot be.
+    SDL_RWops* fontBytes(int which);
 
     SDL_Renderer* renderer_;
     bool ttfStarted_ = false;
     std::optional<std::filesystem::path> files_[2];
     bool missingReported_[2] = {false, false};
+    // Each file mapped once: FreeType then reads glyphs from memory, not through a seek and a
+    // read of the file for each.
+    struct Mapped {
+        void* data = nullptr;
+        size_t size = 0;
+        bool tried = false;
+    };
+    Mapped mapped_[2];
     std::map<std::pair<int, bool>, Font> fonts_;
     EntryList entries_;
     std::unordered_map<std::string, EntryList::iterator> index_;

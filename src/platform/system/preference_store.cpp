@@ -1,12 +1,19 @@
 #include "platform/system/preference_store.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <future>
 #include <limits>
 #include <map>
 #include <system_error>
@@ -156,6 +163,16 @@ bool queryInt(sqlite3* db, const char* sql, std::int64_t& out, OpenFailure& fail
                     [&](sqlite3_stmt* row) { out = sqlite3_column_int64(row, 0); });
 }
 
+// Flushes a file or folder to the disk; why not, or empty.
+std::string syncPath(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    const int rc = ::fsync(fd);
+    const std::string why = rc == 0 ? "" : std::strerror(errno);
+    ::close(fd);
+    return why;
+}
+
 class SqlitePreferenceStore final : public PreferenceStore {
   public:
     // Null, with the reason, when the file cannot serve as a store.
@@ -203,6 +220,18 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
     bool readOnly() const { return readOnly_; }
 
+    // A store just made under another name and put in place unsynced: its file and the
+    // folder's new entry go to the disk on a thread of their own, and the first write waits
+    // for them, so opening pays no sync and no write is committed to a store that may vanish.
+    void syncInBackground(const fs::path& file) {
+        synced_ = std::async(std::launch::async, [file] {
+            std::string why = syncPath(file, O_RDONLY);
+            const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+            if (why.empty()) why = syncPath(folder, O_RDONLY | O_DIRECTORY);
+            return why;
+        });
+    }
+
   private:
     SqlitePreferenceStore(fs::path file, Connection db, Statement select, Statement upsert,
                           bool readOnly)
@@ -214,6 +243,12 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
     // Outside a transaction each step commits on its own, synced before it returns.
     bool commit(const std::string& key, const Value& value, std::string& why) {
+        if (synced_.valid()) {
+            if (std::string failed = synced_.get(); !failed.empty()) {
+                log::error(fmt::format("preference store {}: the new store could not be synced: {}",
+                                       file_.string(), failed));
+            }
+        }
         StatementUse use(upsert_.get());
         bindKey(upsert_.get(), key);
         if (const int* number = std::get_if<int>(&value)) {
@@ -280,6 +315,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     Statement upsert_;
     bool readOnly_;
     std::map<std::string, Value, std::less<>> pending_;  // written, not yet on disk
+    std::future<std::string> synced_;  // why a new store's file did not reach the disk
 };
 
 // The journal mode, syncing and (for a new file) the schema: the first writes of an open.
@@ -452,6 +488,45 @@ void recoverOrphanJournals(const fs::path& file) {
         owner.string(), failed.empty() ? "" : fmt::format("; could not move{}", failed)));
 }
 
+void removeQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    for (const char* suffix : kJournalSuffixes) fs::remove(path.string() + suffix, ignored);
+}
+
+// A new store is made whole under a name of its own and then put in place, so a first start
+// neither switches a new file to WAL nor creates the table in it, each a handful of syncs on a
+// disk that may be busy. Nobody else sees the file while it is made, so it needs no journal; a
+// kill leaves at most a stray file under the other name, never a half-made store. The caller
+// syncs it (SqlitePreferenceStore::syncInBackground). False, with nothing in place, on any
+// failure or when another start put a store there first: the path is then opened as before.
+bool makeFreshStore(const fs::path& file) {
+    static std::atomic<int> serial{0};
+    const fs::path making =
+        fmt::format("{}.new-{}-{}", file.string(), ::getpid(), serial.fetch_add(1));
+    removeQuietly(making);
+    sqlite3* raw = nullptr;
+    OpenFailure failure;
+    std::string mode;
+    // The file says "WAL" from its first byte on, so opening it never switches modes; closing
+    // the connection puts the table into the file itself and removes its journal.
+    bool made =
+        sqlite3_open_v2(making.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_exec(raw,
+                     "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = OFF; "
+                     "PRAGMA synchronous = OFF;",
+                     nullptr, nullptr, nullptr) == SQLITE_OK &&
+        queryText(raw, "PRAGMA journal_mode = WAL", mode, failure) && mode == "wal" &&
+        sqlite3_exec(raw, createSchemaSql().c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    made = sqlite3_close_v2(raw) == SQLITE_OK && made;
+    // Put in place only where nothing is yet: a store another start just made is kept.
+    made = made && !pathExists(making.string() + "-wal") &&
+           ::renameat2(AT_FDCWD, making.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0;
+    if (!made) removeQuietly(making);
+    return made;
+}
+
 PreferenceStore* currentStore = nullptr;
 
 }  // namespace
@@ -470,9 +545,12 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& file) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), folderError);
     recoverOrphanJournals(file);
     const bool existed = pathExists(file);
+    // A failure to make it this way says nothing yet: opening the path below reports it.
+    const bool made = !existed && !folderError && makeFreshStore(file);
 
     OpenFailure failure;
     if (auto store = SqlitePreferenceStore::open(file, failure)) {
+        if (made) store->syncInBackground(file);
         if (store->readOnly()) {
             log::error(fmt::format("preference store {} may only be read: playing without saving",
                                    file.string()));

@@ -9,7 +9,8 @@
 // Keys are any bytes (spaces, quotes, slashes, non-ASCII, empty); they are always bound as
 // parameters, never pasted into SQL. The game never deletes keys.
 //
-// Use from the main thread only, like the rest of the game code.
+// Use from the main thread only, like the rest of the game code; opening may happen on another
+// thread, with the store handed over once it is open.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +42,9 @@ std::unique_ptr<PreferenceStore> makeMemoryPreferenceStore();
 std::unique_ptr<PreferenceStore> makeUnsavedPreferenceStore();
 
 // Opens or creates the store file (and its folder).
+// - A new store is made whole under another name and put in place only where no file is yet;
+//   it reaches the disk on a thread of its own, and the first write waits for that, so opening
+//   one waits for no disk and no write is committed to a store that a power cut could lose.
 // - A file that SQLite reports as not a database or corrupt (or that fails the integrity
 //   check, or is another program's database) is moved aside to "<name>.broken-<UTC
 //   timestamp>" with its -wal/-shm files, reported in one error line naming both paths, and

@@ -152,6 +152,8 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     } else {
         session->keepLooks_ = [session = session.get()] {
             lookbook::installLookKeeping(*session->engine_, session->dataDir_);
+            if (lookbook::LookKeeper* keeper = lookbook::keeper())
+                keeper->setWaitForPictures(false);
         };
     }
 

@@ -200,7 +200,11 @@ void LookKeeper::update(double now, bool flush) {
     for (size_t i = 0; i < drawing_.size();) {
         // The record lands at the same moment of game time however fast the picture was
         // made: a run under a seed keeps its looks frame for frame.
-        if (!flush && drawing_[i].recordDue > now) {
+        const bool waiting =
+            drawing_[i].recordDue > now ||
+            (!waitForPictures_ &&
+             drawing_[i].picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
+        if (!flush && waiting) {
             ++i;
             continue;
         }

@@ -28,7 +28,8 @@ inline constexpr int kThumbnailHeight = 512;
 // Game seconds between the announcement and the picture.
 inline constexpr double kPictureDelay = 1.2;
 // Game seconds from the picture to its record: the picture is drawn and written beside the
-// game meanwhile, and the record waits for it then if it is not done yet.
+// game meanwhile, and the record waits for it then if it is not done yet (see
+// LookKeeper::setWaitForPictures).
 inline constexpr double kPictureTime = 0.25;
 
 // Where a data folder keeps its looks.
@@ -56,6 +57,10 @@ class LookKeeper {
     // Takes the pictures whose moment has come and keeps the looks whose pictures are made
     // (all of them, waiting for their pictures, when `flush`).
     void update(double now, bool flush = false);
+    // Whether a record waits for its picture at its moment (a run in steady game time keeps
+    // its looks frame for frame), or is kept at the first frame after it whose picture is done
+    // (a window, where a frame must not wait on the disk).
+    void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
     // Looks kept by this run, in order.
     const std::vector<std::int64_t>& kept() const { return kept_; }
 
@@ -85,6 +90,7 @@ class LookKeeper {
     std::vector<std::uint64_t> finishedContents_;
     std::uint64_t serials_ = 0;
     std::vector<std::int64_t> kept_;
+    bool waitForPictures_ = true;
 };
 
 // Sets the data folder, sweeps pictures left without a look, and keeps every look the

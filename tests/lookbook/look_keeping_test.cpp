@@ -1,8 +1,10 @@
 // A finished look is kept once, whole: its row, its picture and its card-size copy.
 #include <SDL_image.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "lookbook_fixture.h"
 
@@ -96,6 +98,22 @@ TEST_F(LookKeepingTest, TheLookIsTakenOnceItsBounceHasSettledAndDrawnWhileTheScr
     ASSERT_TRUE(first->newest());
     EXPECT_EQ(bytes(changed->pathOf(changed->newest()->picture)),
               bytes(first->pathOf(first->newest()->picture)));
+}
+
+TEST_F(LookKeepingTest, AWindowKeepsTheLookOnceItsPictureIsDoneWithoutWaitingForIt) {
+    world_->keeper().setWaitForPictures(false);
+    world_->announce();
+    const double t = world_->engine().time();
+    world_->keeper().update(t + lookbook::kPictureDelay);
+    // Frames go on until the picture is written; the first after it keeps the look.
+    double now = t + lookbook::kPictureDelay + lookbook::kPictureTime;
+    for (int frame = 0; kept() == 0 && frame < 3000; ++frame) {
+        world_->keeper().update(now);
+        now += 1.0 / 60;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(kept(), 1u);
+    EXPECT_EQ(world_->keeper().kept().size(), 1u);
 }
 
 TEST_F(LookKeepingTest, TheRecordHoldsTheLookAndItsPictures) {

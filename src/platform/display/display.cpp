@@ -304,6 +304,7 @@ void Display::handle(const SDL_Event& e, Engine& engine) {
             }
             // The window's pixels may be gone or stale: the next frame draws all of it.
             if (e.window.event != SDL_WINDOWEVENT_MOVED) redrawAll_ = true;
+            refreshPeriod_ = 0;
             break;
         case SDL_KEYDOWN: {
             // Keys reach the scene by name with their modifiers ("F12" opens the ad test
@@ -418,16 +419,24 @@ bool Display::render(Engine& engine) {
     return true;
 }
 
+Uint64 Display::refreshPeriod() {
+    // Asked once, and again after window events (the window may have gone to another screen).
+    if (refreshPeriod_ == 0) {
+        SDL_DisplayMode mode{};
+        const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+        const int hz =
+            index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0
+                ? mode.refresh_rate
+                : 60;
+        refreshPeriod_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
+    }
+    return refreshPeriod_;
+}
+
 void Display::waitForRefresh() {
     // The software renderer has no refresh to wait for; a frame is shown at most once a
     // refresh period, as presenting with vsync does.
-    SDL_DisplayMode mode{};
-    const int index = SDL_GetWindowDisplayIndex(window_);
-    const int hz =
-        index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0
-            ? mode.refresh_rate
-            : 60;
-    const Uint64 period = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
+    const Uint64 period = refreshPeriod();
     const Uint64 now = SDL_GetPerformanceCounter();
     if (lastShown_ != 0 && now - lastShown_ < period) {
         SDL_Delay(static_cast<Uint32>((period - (now - lastShown_)) * 1000 /

@@ -106,6 +106,8 @@ class Display {
     bool ensureTarget(int width, int height);
     void routePointerToAds(Engine& engine);
     void waitForRefresh();
+    // The screen's refresh period in performance-counter ticks.
+    uint64_t refreshPeriod();
 
     bool headless_ = false;
     bool videoStarted_ = false;
@@ -123,6 +125,7 @@ class Display {
     bool redrawAll_ = true;
     bool vsync_ = true;
     uint64_t lastShown_ = 0;
+    uint64_t refreshPeriod_ = 0;  // 0: not asked yet
     uint64_t drawn_ = 0;
     long lastDrawnPixels_ = 0;
     // Shared with the interceptor installed on the engine, so a press that began in one frame

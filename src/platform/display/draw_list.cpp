@@ -47,22 +47,25 @@ bool sameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// Joins rectangles that overlap, and all of them into one when there are many: each region
-// costs a pass over the commands.
+// Joins rectangles that overlap, or that waste little when joined, and all of them into one
+// when there are many: each region costs a pass over the commands.
 void merge(std::vector<SDL_Rect>& rects) {
     std::erase_if(rects, empty);
+    auto joinable = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return overlaps(a, b) || area(unite(a, b)) <= (area(a) + area(b)) * 9 / 8;
+    };
     for (bool joined = true; joined;) {
         joined = false;
-        for (size_t i = 0; i < rects.size() && !joined; ++i) {
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const SDL_Rect u = unite(rects[i], rects[j]);
-                if (overlaps(rects[i], rects[j]) ||
-                    area(u) <= (area(rects[i]) + area(rects[j])) * 9 / 8) {
-                    rects[i] = u;
-                    rects.erase(rects.begin() + static_cast<long>(j));
-                    joined = true;
-                    break;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size();) {
+                if (!joinable(rects[i], rects[j])) {
+                    ++j;
+                    continue;
                 }
+                rects[i] = unite(rects[i], rects[j]);
+                rects[j] = rects.back();
+                rects.pop_back();
+                joined = true;
             }
         }
     }
@@ -203,6 +206,8 @@ void DrawList::resolve() {
                 {dst.x + seen.x - c.src.x, dst.y + seen.y - c.src.y, seen.w, seen.h}, c.bounds);
         }
         c.opaque = t.opaque && c.color.a == 255;
+        c.plain = c.opaque && !c.scaled && c.flip == SDL_FLIP_NONE && c.color.r == 255 &&
+                  c.color.g == 255 && c.color.b == 255;
         return false;
     });
 }
@@ -245,8 +250,13 @@ std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before) const {
     if (nowEnd - prefix == thenEnd - prefix) {
         for (size_t i = prefix; i < nowEnd; ++i) {
             if (sameCommand(before, now[i], then[i])) continue;
-            damage.push_back(now[i].bounds);
-            damage.push_back(then[i].bounds);
+            // Something that moved a little: where it was and where it is, as one.
+            if (overlaps(now[i].bounds, then[i].bounds)) {
+                damage.push_back(unite(now[i].bounds, then[i].bounds));
+            } else {
+                damage.push_back(now[i].bounds);
+                damage.push_back(then[i].bounds);
+            }
         }
     } else {
         for (size_t i = prefix; i < nowEnd; ++i) damage.push_back(now[i].bounds);
@@ -311,15 +321,26 @@ void DrawList::drawCommand(SDL_Renderer* renderer, const DrawCommand& c) const {
             SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderFillRect(renderer, &c.rect);
             break;
-        case DrawCommand::Kind::Copy:
-            SDL_SetTextureColorMod(c.texture->texture, c.color.r, c.color.g, c.color.b);
-            SDL_SetTextureAlphaMod(c.texture->texture, c.color.a);
-            if (c.flip == SDL_FLIP_NONE)
-                SDL_RenderCopy(renderer, c.texture->texture, &c.src, &c.rect);
-            else
-                SDL_RenderCopyEx(renderer, c.texture->texture, &c.src, &c.rect, 0, nullptr,
+        case DrawCommand::Kind::Copy: {
+            SDL_Texture* texture = c.texture->texture;
+            SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(texture, c.color.a);
+            if (c.flip != SDL_FLIP_NONE) {
+                SDL_RenderCopyEx(renderer, texture, &c.src, &c.rect, 0, nullptr,
                                  static_cast<SDL_RendererFlip>(c.flip));
+            } else if (c.plain) {
+                // Blending an opaque picture gives its own pixels: copied row by row instead
+                // of blended pixel by pixel. The renderer takes the mode with the copy.
+                SDL_BlendMode was = SDL_BLENDMODE_NONE;
+                SDL_GetTextureBlendMode(texture, &was);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer, texture, &c.src, &c.rect);
+                SDL_SetTextureBlendMode(texture, was);
+            } else {
+                SDL_RenderCopy(renderer, texture, &c.src, &c.rect);
+            }
             break;
+        }
         case DrawCommand::Kind::Geometry:
             SDL_SetRenderDrawBlendMode(renderer, c.blend);
             if (c.texture) {

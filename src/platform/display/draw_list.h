@@ -40,6 +40,7 @@ struct DrawCommand {
     uint8_t flip = 0;
     bool opaque = false;  // paints every pixel of `bounds` opaquely
     bool scaled = false;  // a copy whose source and destination sizes differ
+    bool plain = false;   // an opaque, untinted, unscaled copy: the same without blending
     const TextureRef* texture = nullptr;
     uint64_t textureId = 0;
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;

@@ -11,7 +11,8 @@
 //                                          switch_ms_<index>; rss_mb
 //   side_by_side_game --build-scene I [N] [ASSETS]
 //                                          the objects of scene I built from its file N times
-//                                          on fresh engines: build_ms_<I>, the median
+//                                          on fresh engines: build_ms_<I>, the median, and
+//                                          build_prepared_ms_<I> once it was read ahead
 //
 // first_frame_s runs from SHAADI_BENCH_LAUNCH_NS (CLOCK_MONOTONIC, set by the driver just
 // before it starts the program) to the first presented frame.
@@ -275,18 +276,28 @@ int game(const std::string& assets) {
 }
 
 // Builds one scene's objects from its file, as a switch to it does, on a fresh engine each time
-// (nothing of an earlier build cached): build_ms_<index> is the median.
+// (nothing of an earlier build cached): build_ms_<index> is the median. Then the same once the
+// scene was read ahead, as the loading scene does while its bar fills: build_prepared_ms_<index>
+// is what is left for the switch frame.
 int buildScene(int index, int times, const std::string& assets) {
     app::registerGameComponents();
-    Frames f;
+    Frames cold, prepared;
     for (int i = 0; i < times; ++i) {
-        platform::Engine engine({.assetsDir = assets});
-        const double t0 = nowSeconds();
-        auto roots = engine.sceneLoader().build(index);
-        f.ms.push_back((nowSeconds() - t0) * 1000);
-        if (!roots) return 1;
+        for (bool ahead : {false, true}) {
+            platform::Engine engine({.assetsDir = assets});
+            if (ahead) {
+                engine.prepareScene(index);
+                // Far longer than the reading takes; the loading scene shows for seconds.
+                usleep(300000);
+            }
+            const double t0 = nowSeconds();
+            auto roots = engine.sceneLoader().build(index);
+            (ahead ? prepared : cold).ms.push_back((nowSeconds() - t0) * 1000);
+            if (!roots) return 1;
+        }
     }
-    std::printf("build_ms_%d %.3f\n", index, f.at(50));
+    std::printf("build_ms_%d %.3f\nbuild_prepared_ms_%d %.3f\n", index, cold.at(50), index,
+                prepared.at(50));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/data/field_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,14 +26,14 @@ void FieldReader::fail(const std::string& pointer, const std::string& message) c
 const json* FieldReader::take(std::string_view key) {
     auto it = fields_.find(key);
     if (it == fields_.end()) return nullptr;
-    consumed_.insert(std::string(key));
+    consumed_.push_back(&*it);
     return &*it;
 }
 
 void FieldReader::finish() {
     for (auto it = fields_.begin(); it != fields_.end(); ++it) {
         if (it.key() == "type") continue;
-        if (!consumed_.contains(it.key()))
+        if (std::find(consumed_.begin(), consumed_.end(), &it.value()) == consumed_.end())
             fail(pointerOf(it.key()), "unknown field '" + it.key() + "'");
     }
 }

@@ -145,7 +145,8 @@ class FieldReader {
     std::string pointer_;
     SceneBuildContext& context_;
     SceneObject* owner_;
-    std::set<std::string, std::less<>> consumed_;
+    // The values read so far (a handful per object: a list beats a set of key copies).
+    std::vector<const nlohmann::json*> consumed_;
     std::map<std::string, std::string, std::less<>> placed_;
 };
 

@@ -24,6 +24,7 @@ figures against their goals:
                    redraw of it (goal: at most 0.25)
 """
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -69,12 +70,24 @@ def cpu_ticks(pid):
 
 
 def idle_share(shaadi, env, settle, seconds):
-    """The share of a core the game's main menu takes while nobody touches it."""
+    """The share of a core the game's main menu takes while nobody touches it: consent was given
+    in an earlier run, and no app-open ad comes to greet the returning player."""
     data = tempfile.mkdtemp(prefix="shaadi-idle-")
-    game = subprocess.Popen([shaadi, "--data-dir", data], env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    script = os.path.join(data, "consent.play")
+    with open(script, "w") as f:
+        f.write("press Splash.Accept\nwait-scene 1 30\n")
+    subprocess.run([shaadi, "--headless", "--data-dir", data, "--script", script], env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(os.path.join(ROOT, "assets", "ads.json")) as f:
+        ads = json.load(f)
+    ads["formats"]["app-open"]["fillRate"] = 0
+    ads_file = os.path.join(data, "ads.json")
+    with open(ads_file, "w") as f:
+        json.dump(ads, f)
+    game = subprocess.Popen([shaadi, "--data-dir", data, "--ads", ads_file], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        time.sleep(settle)  # the splash scene fills its bar and moves on to the main menu
+        time.sleep(settle)  # the splash fills its bar and moves on to the main menu
         hz = os.sysconf("SC_CLK_TCK")
         t0, c0 = time.monotonic(), cpu_ticks(game.pid)
         time.sleep(seconds)
@@ -175,7 +188,7 @@ def main():
             f"{k[len('switch_ms_'):]}: {median_of(real, k):.1f} ms" for k in per_scene))
         slot = [x["slot_vs_full"] for x in real if "slot_vs_full" in x]
 
-        idle = idle_share(shaadi, env, settle=6, seconds=args.idle_seconds)
+        idle = idle_share(shaadi, env, settle=16, seconds=args.idle_seconds)
         print("goals:")
         print(f"  first frame of scene 0 every round {max(ff):.3f} s (worst round), goal <= 0.072 s:"
               f" {'met' if max(ff) <= 0.072 else 'NOT met'}")

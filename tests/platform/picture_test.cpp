@@ -13,6 +13,7 @@
 #include "platform/data/assets.h"
 #include "platform/display/picture.h"
 #include "platform/display/png_file.h"
+#include "platform/display/shapes.h"
 
 namespace platform {
 namespace {
@@ -99,6 +100,68 @@ TEST_F(PictureTest, ManySpritesDrawnTogetherLookAsDrawnOneByOne) {
     ASSERT_TRUE(together->savePng(dir_ / "together.png", &error)) << error;
     ASSERT_TRUE(oneByOne->savePng(dir_ / "one.png", &error)) << error;
     EXPECT_EQ(bytesOf(dir_ / "together.png"), bytesOf(dir_ / "one.png"));
+}
+
+TEST_F(PictureTest, SpritesBlittedWithoutATextureLookAsDrawnThroughOne) {
+    // The reference: SDL's own software renderer copying textures of the same rasters.
+    Assets assets(fs::path(SHAADI_TEST_FIXTURES) / "render");
+    const std::vector<Picture::SpriteDraw> draws = {
+        {assets.sprite("sprites/marigold.svg"), {10, 12, 90, 90}, {1, 1, 1, 1}, false},
+        {assets.sprite("sprites/gem.svg"), {40, 30, 64, 64}, {1, 0.6f, 0.8f, 0.7f}, false},
+        {assets.sprite("sprites/bangle.svg"), {70, 5, 50, 80}, {0.9f, 1, 1, 1}, true},
+    };
+    std::string error;
+    auto picture = Picture::create(140, 110, &error);
+    ASSERT_TRUE(picture) << error;
+    picture->fill({0.2f, 0.3f, 0.4f, 1});
+    picture->drawSprites(draws);
+    ASSERT_TRUE(picture->savePng(dir_ / "blitted.png", &error)) << error;
+
+    SDL_Surface* expected =
+        SDL_CreateRGBSurfaceWithFormat(0, 140, 110, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(expected);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
+    ASSERT_TRUE(renderer);
+    const SDL_Color back = render::toSdlColor({0.2f, 0.3f, 0.4f, 1});
+    SDL_FillRect(expected, nullptr, SDL_MapRGBA(expected->format, back.r, back.g, back.b, 255));
+    for (const Picture::SpriteDraw& d : draws) {
+        ASSERT_TRUE(d.sprite);
+        const SDL_Rect dst{static_cast<int>(d.pixels.x), static_cast<int>(d.pixels.y),
+                           static_cast<int>(d.pixels.w), static_cast<int>(d.pixels.h)};
+        SDL_RWops* rw = SDL_RWFromFile(d.sprite->file.c_str(), "rb");
+        SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, dst.w, dst.h);
+        SDL_RWclose(rw);
+        ASSERT_TRUE(raster) << IMG_GetError();
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raster);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
+        SDL_FreeSurface(argb);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const SDL_Color tint = render::toSdlColor(d.tint);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_RenderCopyEx(renderer, texture, nullptr, &dst, 0, nullptr,
+                         d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_DestroyTexture(texture);
+    }
+    SDL_RenderFlush(renderer);
+
+    SDL_Surface* loaded = IMG_Load((dir_ / "blitted.png").c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* got = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(got);
+    int differing = 0;
+    for (int y = 0; y < got->h; ++y)
+        for (int x = 0; x < got->w; ++x)
+            differing += reinterpret_cast<const uint32_t*>(static_cast<const char*>(got->pixels) +
+                                                           y * got->pitch)[x] !=
+                         reinterpret_cast<const uint32_t*>(
+                             static_cast<const char*>(expected->pixels) + y * expected->pitch)[x];
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(got);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(expected);
 }
 
 TEST_F(PictureTest, TranslucentShapesBlendWhateverWasFilledBefore) {

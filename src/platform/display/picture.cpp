@@ -111,34 +111,44 @@ void Picture::drawSprite(const Sprite& sprite, const Rect& pixels, Color tint, b
 }
 
 void Picture::drawSprites(const std::vector<SpriteDraw>& draws) {
-    struct Placed {
-        const SpriteDraw* draw;
-        SDL_Rect dst;
-        const render::TextureRef* ref;
-    };
-    // Every sprite gets its own raster: the cache makes at most a frame's worth at a time
-    // (together, on its workers), so the sprites go in batches of that many, each drawn in order.
-    constexpr size_t kBatch = render::SpriteCache::kRasterisationsPerFrame;
-    std::vector<Placed> batch;
-    for (size_t start = 0; start < draws.size(); start += kBatch) {
-        sprites_->beginFrame();
-        batch.clear();
-        for (size_t i = start; i < std::min(draws.size(), start + kBatch); ++i) {
-            const SDL_Rect dst = render::snapToPixels(draws[i].pixels);
-            if (dst.w <= 0 || dst.h <= 0 || !draws[i].sprite) continue;
-            const render::TextureRef* ref = sprites_->texture(*draws[i].sprite, dst.w, dst.h);
-            if (ref) batch.push_back({&draws[i], dst, ref});
+    // Every sprite gets its own raster, all made together on the cache's workers.
+    std::vector<render::SpriteCache::RasterRequest> wanted;
+    std::vector<std::pair<const SpriteDraw*, SDL_Rect>> placed;
+    for (const SpriteDraw& draw : draws) {
+        const SDL_Rect dst = render::snapToPixels(draw.pixels);
+        if (dst.w <= 0 || dst.h <= 0 || !draw.sprite) continue;
+        wanted.push_back({draw.sprite, dst.w, dst.h});
+        placed.emplace_back(&draw, dst);
+    }
+    const std::vector<std::shared_ptr<SDL_Surface>> rasters = sprites_->rasters(wanted);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        SDL_Surface* raster = rasters[i].get();
+        if (!raster) continue;
+        const auto& [draw, dst] = placed[i];
+        const SDL_Color c = render::toSdlColor(draw->tint);
+        // What was drawn before goes first.
+        SDL_RenderFlush(renderer_);
+        if (!draw->flipX && raster->w == dst.w && raster->h == dst.h) {
+            // The software renderer's own copy at the same size: a blended, tinted blit, here
+            // without a texture (a copy of every raster) in between.
+            SDL_SetSurfaceBlendMode(raster, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(raster, c.r, c.g, c.b);
+            SDL_SetSurfaceAlphaMod(raster, c.a);
+            SDL_Rect at = dst;
+            SDL_BlitSurface(raster, nullptr, surface_, &at);
+            continue;
         }
-        sprites_->finishPending();
-        for (const Placed& p : batch) {
-            SDL_Texture* texture = p.ref->texture;
-            if (!texture) continue;
-            const SDL_Color c = render::toSdlColor(p.draw->tint);
-            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_RenderCopyEx(renderer_, texture, nullptr, &p.dst, 0, nullptr,
-                             p.draw->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        }
+        // Flipped or scaled (a PNG at its own size): through a texture, as a frame draws it.
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, raster);
+        if (!texture) continue;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (draw->sprite->file.extension() != ".svg")
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, 0, nullptr,
+                         draw->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_DestroyTexture(texture);
     }
 }
 
@@ -151,6 +161,7 @@ bool Picture::drawImageFile(const fs::path& file, const Rect& pixels, bool cover
 }
 
 bool Picture::drawPicture(const Picture& other, const Rect& pixels, bool cover) {
+    SDL_RenderFlush(other.renderer_);
     return drawSurface(other.surface_, pixels, cover);
 }
 
@@ -257,6 +268,7 @@ bool Picture::savePng(const fs::path& file, std::string* error) const {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     const fs::path temporary = file.string() + ".tmp";
+    SDL_RenderFlush(renderer_);  // every drawing is in the pixels
     std::string why;
     if (!render::writePng(surface_, temporary, &why)) {
         fs::remove(temporary, ec);

@@ -280,6 +280,9 @@ SpriteCache::~SpriteCache() {
 void SpriteCache::beginFrame() {
     ++frame_;
     rasterisedThisFrame_ = 0;
+    // Entries whose raster failed go; most frames there are none to look for.
+    if (failedEntries_ == 0) return;
+    failedEntries_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->failed) {
             index_.erase(it->key);
@@ -336,6 +339,7 @@ void SpriteCache::finishPending() {
         if (!r.warning.empty()) log::error(r.warning);
         if (!r.surface) {
             e.failed = true;
+            ++failedEntries_;
             reportOnce(e.file.string(), e.spritePath, r.error);
             continue;
         }
@@ -345,6 +349,7 @@ void SpriteCache::finishPending() {
                        " could not be made: " + SDL_GetError());
             SDL_FreeSurface(r.surface);
             e.failed = true;
+            ++failedEntries_;
             continue;
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -357,6 +362,41 @@ void SpriteCache::finishPending() {
         SDL_FreeSurface(r.surface);
     }
     evictOverBudget();
+}
+
+std::vector<std::shared_ptr<SDL_Surface>> SpriteCache::rasters(
+    const std::vector<RasterRequest>& requests) {
+    std::vector<std::future<Raster>> made(requests.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const RasterRequest& q = requests[i];
+        if (!q.sprite || failed_.contains(q.sprite->file.string())) continue;
+        const bool svg = isSvg(*q.sprite);
+        if (svg && (q.width < 1 || q.height < 1)) continue;
+        const int width = svg ? std::min(q.width, kMaxSide) : 0;
+        const int height = svg ? std::min(q.height, kMaxSide) : 0;
+        auto task = std::make_shared<std::packaged_task<Raster()>>(
+            [svg, file = q.sprite->file, width, height, dir = diskDir_] {
+                return rasterise(svg, file, width, height, dir);
+            });
+        made[i] = task->get_future();
+        workers_->post([task] { (*task)(); });
+    }
+    std::vector<std::shared_ptr<SDL_Surface>> surfaces(requests.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+        if (!made[i].valid()) continue;
+        Raster r = made[i].get();
+        if (!r.warning.empty()) log::error(r.warning);
+        if (!r.surface) {
+            reportOnce(requests[i].sprite->file.string(), requests[i].sprite->path, r.error);
+            continue;
+        }
+        std::shared_ptr<unsigned char[]> pixels(std::move(r.pixels));
+        surfaces[i] = std::shared_ptr<SDL_Surface>(
+            r.surface, [pixels](SDL_Surface* surface) { SDL_FreeSurface(surface); });
+        ++rasterisations_;
+        if (r.fromDisk) ++diskHits_;
+    }
+    return surfaces;
 }
 
 const TextureRef* SpriteCache::touch(EntryList::iterator it) {

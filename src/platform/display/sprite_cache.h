@@ -81,6 +81,16 @@ class SpriteCache {
     // Waits for this frame's new rasters and makes their textures.
     void finishPending();
 
+    // Rasters of these sprites at these pixel sizes (a PNG at its own size), made together on
+    // the workers and through the disk cache as textures are, but kept as surfaces the caller
+    // owns: an offscreen picture blits them without making textures. Null for a sprite that
+    // cannot be drawn (said once, as for textures).
+    struct RasterRequest {
+        const Sprite* sprite = nullptr;
+        int width = 0, height = 0;
+    };
+    std::vector<std::shared_ptr<SDL_Surface>> rasters(const std::vector<RasterRequest>& requests);
+
     size_t entryCount() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
     // New textures made (rasterised, loaded from the disk cache or from a PNG).
@@ -129,6 +139,7 @@ class SpriteCache {
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
     int rasterisedThisFrame_ = 0;
+    int failedEntries_ = 0;  // failed since the last frame began
     uint64_t rasterisations_ = 0;
     uint64_t diskHits_ = 0;
     std::unique_ptr<WorkerPool> workers_;

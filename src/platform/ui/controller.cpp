@@ -65,6 +65,10 @@ size_t Controllers::connected() const {
 }
 
 void Controllers::poll(EventSystem& input) {
+    // With nothing plugged in, a look for a new controller now and then is enough: a still
+    // screen need not ask every frame.
+    constexpr int kFramesBetweenLooks = 15;
+    if (pads_.empty() && !virtualPadAttached() && pollCount_++ % kFramesBetweenLooks != 0) return;
     SDL_GameControllerUpdate();
     // Unplugged controllers go; newly plugged ones are opened.
     for (auto it = pads_.begin(); it != pads_.end();) {

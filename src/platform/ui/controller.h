@@ -32,6 +32,7 @@ class Controllers {
     Controllers() = default;
     struct Pad;
     std::vector<std::unique_ptr<Pad>> pads_;
+    int pollCount_ = 0;
 };
 
 // Names of the virtual controller's controls: "up", "down", "left", "right" (d-pad), "a",

@@ -12,6 +12,7 @@
 #include "platform/data/assets.h"
 #include "platform/display/display.h"
 #include "platform/display/frame_renderer.h"
+#include "platform/display/sprite_cache.h"
 #include "platform/scene/engine.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/system/log.h"
@@ -110,6 +111,36 @@ TEST_F(RasterCacheTest, ADamagedCacheFileIsReportedOnceAndRasterisedAgain) {
         EXPECT_EQ(drawOnce(&hits), want);
         EXPECT_EQ(hits, 1u);
     }
+}
+
+TEST(SpriteCacheTest, ASpriteAskedAgainIsFoundAndAnotherAtTheSameAddressIsNotTakenForIt) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(target);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(renderer);
+    {
+        render::SpriteCache cache(renderer);
+        cache.setDiskCache({});
+        Sprite sprite{"gem", "sprites/gem.svg", kFixture / "sprites/gem.svg", 64, 64};
+        auto draw = [&](int side) {
+            cache.beginFrame();
+            const render::TextureRef* ref = cache.texture(sprite, side, side);
+            cache.finishPending();
+            return ref ? ref->id : 0;
+        };
+        const uint64_t gem = draw(20);
+        ASSERT_NE(gem, 0u);
+        EXPECT_EQ(draw(20), gem) << "the same sprite at the same size";
+        EXPECT_NE(draw(30), gem) << "another size is another raster";
+        // A new engine may put another sprite where this one was.
+        sprite = {"bangle", "sprites/bangle.svg", kFixture / "sprites/bangle.svg", 64, 64};
+        const uint64_t bangle = draw(20);
+        EXPECT_NE(bangle, 0u);
+        EXPECT_NE(bangle, gem);
+        EXPECT_EQ(cache.rasterisations(), 3u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST(ReadSvgSizeTest, SizesComeFromWidthAndHeightOrTheViewBox) {

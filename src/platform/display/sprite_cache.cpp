@@ -285,7 +285,7 @@ void SpriteCache::beginFrame() {
     failedEntries_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->failed) {
-            index_.erase(it->key);
+            forget(it);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -294,6 +294,14 @@ void SpriteCache::beginFrame() {
 }
 
 const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int height) {
+    // Most images ask for what they had last frame.
+    const AskedKey asked{&sprite, width, height};
+    if (auto it = asked_.find(asked); it != asked_.end()) {
+        // The same object at the same address may be another sprite by now (a new engine).
+        if (it->second->file.native() == sprite.file.native() && !it->second->failed)
+            return touch(it->second);
+        asked_.erase(it);
+    }
     if (failed_.contains(sprite.file.string())) return nullptr;
     const bool svg = isSvg(sprite);
     // A PNG has one texture whatever size it is drawn at.
@@ -305,6 +313,8 @@ const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int heig
     }
     if (auto it = index_.find(keyOf(sprite.file, width, height)); it != index_.end()) {
         if (it->second->failed) return nullptr;
+        asked_[asked] = it->second;
+        it->second->asked.push_back(asked);
         return touch(it->second);
     }
     if (svg && rasterisedThisFrame_ >= kRasterisationsPerFrame) {
@@ -326,6 +336,8 @@ const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int heig
     workers_->post([task] { (*task)(); });
     entries_.push_front(std::move(e));
     index_[entries_.front().key] = entries_.begin();
+    asked_[asked] = entries_.begin();
+    entries_.front().asked.push_back(asked);
     pending_.push_back(entries_.begin());
     return &entries_.front().ref;
 }
@@ -397,6 +409,13 @@ std::vector<std::shared_ptr<SDL_Surface>> SpriteCache::rasters(
         if (r.fromDisk) ++diskHits_;
     }
     return surfaces;
+}
+
+void SpriteCache::forget(EntryList::iterator it) {
+    index_.erase(it->key);
+    for (const AskedKey& k : it->asked) {
+        if (auto a = asked_.find(k); a != asked_.end() && a->second == it) asked_.erase(a);
+    }
 }
 
 const TextureRef* SpriteCache::touch(EntryList::iterator it) {
@@ -477,7 +496,7 @@ void SpriteCache::evictOverBudget() {
         Entry& last = entries_.back();
         bytes_ -= last.bytes;
         if (last.ref.texture) SDL_DestroyTexture(last.ref.texture);
-        index_.erase(last.key);
+        forget(std::prev(entries_.end()));
         entries_.pop_back();
     }
 }

@@ -109,6 +109,18 @@ class SpriteCache {
     };
 
   private:
+    // A sprite and the size it was asked at: found again without building any names.
+    struct AskedKey {
+        const Sprite* sprite = nullptr;
+        int width = 0, height = 0;
+        bool operator==(const AskedKey&) const = default;
+    };
+    struct AskedHash {
+        size_t operator()(const AskedKey& k) const {
+            return std::hash<const void*>()(k.sprite) ^
+                   (std::hash<int>()(k.width) * 31 + std::hash<int>()(k.height)) * 0x9e3779b9u;
+        }
+    };
     struct Entry {
         std::string key;
         std::filesystem::path file;
@@ -119,8 +131,10 @@ class SpriteCache {
         uint64_t lastFrame = 0;
         std::future<Raster> pending;
         bool failed = false;
+        std::vector<AskedKey> asked;  // its keys in asked_
     };
     using EntryList = std::list<Entry>;
+    void forget(EntryList::iterator it);
 
     const TextureRef* touch(EntryList::iterator it);
     const TextureRef* closestCached(const std::filesystem::path& file, int width, int height);
@@ -134,6 +148,7 @@ class SpriteCache {
     std::filesystem::path diskDir_;
     EntryList entries_;  // most recently used first
     std::unordered_map<std::string, EntryList::iterator> index_;
+    std::unordered_map<AskedKey, EntryList::iterator, AskedHash> asked_;
     std::set<std::string> failed_;
     std::vector<EntryList::iterator> pending_;
     size_t bytes_ = 0;

@@ -4,6 +4,8 @@
 // (there is no rotation).
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/handle.h"
@@ -53,7 +55,13 @@ class SceneObject {
     template <typename T>
     T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            // A final type is found by its type alone, without a cast's walk of the hierarchy:
+            // frames ask every object for a few of these.
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
         }
         return nullptr;
     }

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
   public:
     void readFields(FieldReader& fields) override;
     const Sprite* sprite = nullptr;
@@ -17,7 +17,7 @@ class SpriteRenderer : public Component {
 
 // A visible burst: `count` sprites flung out from the object and fading over `burstSeconds` (the
 // scene field "lifetime").
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
   public:
     void readFields(FieldReader& fields) override;
     void awake() override;

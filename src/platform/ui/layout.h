@@ -21,7 +21,7 @@ inline Vec2 topLeftFromCanvas(Vec2 p) {
     return {p.x, kCanvasHeight - p.y};
 }
 
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     void readFields(FieldReader& fields) override;
     int sortingOrder = 0;
@@ -31,7 +31,7 @@ class Canvas : public Component {
 // it overflows. Scene data asking for more is refused.
 inline constexpr float kMaxWidgetSize = 100000;
 
-class CanvasRect : public Component {
+class CanvasRect final : public Component {
   public:
     void readFields(FieldReader& fields) override;
     Vec2 anchorMin{0.5f, 0.5f};
@@ -41,7 +41,7 @@ class CanvasRect : public Component {
 };
 
 // Lines up the active children along one axis and, when asked, grows to hold them.
-class LayoutGroup : public Component {
+class LayoutGroup final : public Component {
   public:
     void readFields(FieldReader& fields) override;
     bool horizontal = true;

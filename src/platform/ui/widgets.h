@@ -11,7 +11,7 @@
 
 namespace platform {
 
-class UiImage : public Component {
+class UiImage final : public Component {
   public:
     enum class Fill { None, Horizontal, Vertical, Radial };
     void readFields(FieldReader& fields) override;
@@ -33,7 +33,7 @@ class UiImage : public Component {
     float fillAmount_ = 1;
 };
 
-class TextLabel : public Component {
+class TextLabel final : public Component {
   public:
     enum class Align { Left, Center, Right };
     enum class VAlign { Top, Middle, Bottom };
@@ -78,7 +78,7 @@ class Button : public Component {
     bool popping_ = false;
 };
 
-class ScrollView : public Component {
+class ScrollView final : public Component {
   public:
     void readFields(FieldReader& fields) override;
     // 0 shows the content's left (bottom) end, 1 its right (top) end.

@@ -58,7 +58,10 @@ class SceneObject {
             // A final type is found by its type alone, without a cast's walk of the hierarchy:
             // frames ask every object for a few of these.
             if constexpr (std::is_final_v<T>) {
-                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+                // Named through T, so that it is looked at where Component is complete.
+                using Held = std::conditional_t<std::is_void_v<T>, T, Component>;
+                const Held& held = *c;
+                if (typeid(held) == typeid(T)) return static_cast<T*>(c.get());
             } else if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
             }

@@ -150,12 +150,6 @@ bool drawLookPicture(const LookPicture& taken, const fs::path& pictureFile,
 
 }  // namespace
 
-bool drawLookPictures(const core::FinishedLook& look, const fs::path& pictureFile,
-                      const fs::path& thumbnailFile, std::string* error) {
-    const std::unique_ptr<LookPicture> taken = takeLookPicture(look, error);
-    return taken && drawLookPicture(*taken, pictureFile, thumbnailFile, error);
-}
-
 LookKeeper::LookKeeper(fs::path dir) : dataDir_(std::move(dir)) {}
 
 void LookKeeper::announce(const core::FinishedLook& look, double now) {

@@ -40,10 +40,6 @@ const std::filesystem::path& dataDir();
 // The look store of the running game's data folder, or null with *error set.
 std::unique_ptr<LookStore> openStore(std::string* error);
 
-// Draws `look` (subject and backdrop alive) into a picture file and its thumbnail.
-bool drawLookPictures(const core::FinishedLook& look, const std::filesystem::path& picture,
-                      const std::filesystem::path& thumbnail, std::string* error);
-
 class LookKeeper {
   public:
     explicit LookKeeper(std::filesystem::path dataDir);

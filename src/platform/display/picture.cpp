@@ -227,13 +227,6 @@ Rect Picture::worldBoundsOf(const std::vector<const SceneObject*>& roots, float 
     return {x0 - grow, y0 - grow, x1 - x0 + 2 * grow, y1 - y0 + 2 * grow};
 }
 
-void Picture::drawWorld(const std::vector<const SceneObject*>& roots, const Rect& region,
-                        const Rect* target) {
-    const Rect box =
-        target ? *target : Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())};
-    drawSprites(placeWorld(roots, region, box));
-}
-
 std::vector<Picture::SpriteDraw> Picture::placeWorld(const std::vector<const SceneObject*>& roots,
                                                      const Rect& region, const Rect& box) {
     std::vector<SpriteDraw> draws;

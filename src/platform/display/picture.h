@@ -5,7 +5,8 @@
 //
 //   auto picture = platform::Picture::create(540, 960, &error);
 //   picture->fill({1, 1, 1, 1});
-//   picture->drawWorld({subject}, picture->frameAround({subject}, 0.05f));
+//   const platform::Rect region = platform::Picture::worldBoundsOf({subject}, 0.05f);
+//   picture->drawSprites(platform::Picture::placeWorld({subject}, region, {0, 0, 540, 960}));
 //   picture->savePng(file, &error);
 #include <filesystem>
 #include <memory>
@@ -62,12 +63,9 @@ class Picture {
     // The world rectangle (x, y bottom-left, y up) that the drawn sprites at or under `roots`
     // cover, grown by `margin` of its height on every side; empty when nothing is drawn.
     static Rect worldBoundsOf(const std::vector<const SceneObject*>& roots, float margin = 0);
-    // Draws the shown sprites at or under `roots` by sorting order, mapping the world
-    // rectangle `region` onto `pixels` (the whole picture when null), aspect kept, centred.
-    void drawWorld(const std::vector<const SceneObject*>& roots, const Rect& region,
-                   const Rect* pixels = nullptr);
-    // Where drawWorld puts each sprite, in order, for a box of picture pixels: a picture can
-    // be drawn later (on another thread) from what the world showed now.
+    // The shown sprites at or under `roots` by sorting order, placed by mapping the world
+    // rectangle `region` onto `box` (picture pixels), aspect kept, centred; drawSprites draws
+    // them, later or on another thread if need be.
     static std::vector<SpriteDraw> placeWorld(const std::vector<const SceneObject*>& roots,
                                               const Rect& region, const Rect& box);
 

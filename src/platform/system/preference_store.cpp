@@ -1,8 +1,8 @@
 #include "platform/system/preference_store.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <fmt/format.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -522,9 +522,10 @@ void removeStrayNewStores(const fs::path& file) {
     }
     for (const fs::path& stray : strays) {
         removeQuietly(stray);
-        log::info(fmt::format("preference store {}: removed {}, left by a start that was stopped "
-                              "while it made the store",
-                              file.string(), stray.filename().string()));
+        log::info(
+            fmt::format("preference store {}: removed {}, left by a start that was stopped "
+                        "while it made the store",
+                        file.string(), stray.filename().string()));
     }
 }
 

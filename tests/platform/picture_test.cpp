@@ -35,35 +35,52 @@ class PictureTest : public ::testing::Test {
 };
 
 TEST_F(PictureTest, APngFileHoldsEveryPixelAndItsAlpha) {
-    // Odd sizes and a pitch wider than the row; clear, translucent and opaque pixels.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(s);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const uint32_t a = (x * 7 + y * 11) % 3 == 0 ? 0 : (x % 2 ? 0x80 : 0xff);
-            row[x] = (a << 24) | (static_cast<uint32_t>(x * 6) << 16) |
-                     (static_cast<uint32_t>(y * 9) << 8) | static_cast<uint32_t>((x + y) * 3);
+    // Odd sizes and a pitch wider than the row; clear, translucent and opaque pixels. A big
+    // picture is deflated in bands laid end to end: every band and each seam between two
+    // must come back.
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{37, 23}, Size{1, 1}, Size{541, 700}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(s);
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                const uint32_t a = (x * 7 + y * 11) % 3 == 0 ? 0 : (x % 2 ? 0x80 : 0xff);
+                row[x] = (a << 24) | (static_cast<uint32_t>(x * 6 + y / 256) % 256 << 16) |
+                         (static_cast<uint32_t>(y * 9) % 256 << 8) |
+                         static_cast<uint32_t>((x + y) * 3) % 256;
+            }
         }
+        const fs::path file = dir_ / "pixels.png";
+        std::string error;
+        ASSERT_TRUE(render::writePng(s, file, &error)) << error;
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        ASSERT_TRUE(loaded) << IMG_GetError();
+        SDL_Surface* back = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->w, s->w);
+        ASSERT_EQ(back->h, s->h);
+        int wrongRows = 0;
+        for (int y = 0; y < s->h; ++y)
+            wrongRows += std::memcmp(static_cast<char*>(s->pixels) + y * s->pitch,
+                                     static_cast<char*>(back->pixels) + y * back->pitch,
+                                     static_cast<size_t>(s->w) * 4) != 0;
+        EXPECT_EQ(wrongRows, 0);
+        SDL_FreeSurface(back);
+        // The same picture makes the same file.
+        const std::string first = bytesOf(file);
+        ASSERT_TRUE(render::writePng(s, file, &error)) << error;
+        EXPECT_EQ(bytesOf(file), first);
+        SDL_FreeSurface(s);
     }
-    const fs::path file = dir_ / "pixels.png";
-    std::string error;
-    ASSERT_TRUE(render::writePng(s, file, &error)) << error;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    SDL_Surface* back = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->w, s->w);
-    ASSERT_EQ(back->h, s->h);
-    for (int y = 0; y < s->h; ++y)
-        EXPECT_EQ(std::memcmp(static_cast<char*>(s->pixels) + y * s->pitch,
-                              static_cast<char*>(back->pixels) + y * back->pitch,
-                              static_cast<size_t>(s->w) * 4),
-                  0)
-            << "row " << y;
-    SDL_FreeSurface(back);
 
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::string error;
     // Nowhere to write: said, naming the file; a surface of another layout is refused.
     EXPECT_FALSE(render::writePng(s, dir_ / "missing" / "x.png", &error));
     EXPECT_NE(error.find("missing/x.png"), std::string::npos) << error;

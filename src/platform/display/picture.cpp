@@ -150,6 +150,8 @@ void Picture::drawSprites(const std::vector<SpriteDraw>& draws) {
                          draw->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         SDL_DestroyTexture(texture);
     }
+    // Everything is in the pixels when it returns: other threads may read them from now on.
+    SDL_RenderFlush(renderer_);
 }
 
 bool Picture::drawImageFile(const fs::path& file, const Rect& pixels, bool cover) {

@@ -120,65 +120,95 @@ TEST_F(PictureTest, ManySpritesDrawnTogetherLookAsDrawnOneByOne) {
 }
 
 TEST_F(PictureTest, SpritesBlittedWithoutATextureLookAsDrawnThroughOne) {
-    // The reference: SDL's own software renderer copying textures of the same rasters.
+    // The reference: SDL's own software renderer copying textures of the same rasters. A tall
+    // picture is blitted in bands of rows on several threads: there the sprites lie across the
+    // seams between bands and over the picture's edges.
     Assets assets(fs::path(SHAADI_TEST_FIXTURES) / "render");
-    const std::vector<Picture::SpriteDraw> draws = {
-        {assets.sprite("sprites/marigold.svg"), {10, 12, 90, 90}, {1, 1, 1, 1}, false},
-        {assets.sprite("sprites/gem.svg"), {40, 30, 64, 64}, {1, 0.6f, 0.8f, 0.7f}, false},
-        {assets.sprite("sprites/bangle.svg"), {70, 5, 50, 80}, {0.9f, 1, 1, 1}, true},
+    const Sprite* marigold = assets.sprite("sprites/marigold.svg");
+    const Sprite* gem = assets.sprite("sprites/gem.svg");
+    const Sprite* bangle = assets.sprite("sprites/bangle.svg");
+    struct Case {
+        const char* what;
+        int w, h;
+        std::vector<Picture::SpriteDraw> draws;
     };
-    std::string error;
-    auto picture = Picture::create(140, 110, &error);
-    ASSERT_TRUE(picture) << error;
-    picture->fill({0.2f, 0.3f, 0.4f, 1});
-    picture->drawSprites(draws);
-    ASSERT_TRUE(picture->savePng(dir_ / "blitted.png", &error)) << error;
+    const std::vector<Case> cases = {
+        {"small",
+         140,
+         110,
+         {
+             {marigold, {10, 12, 90, 90}, {1, 1, 1, 1}, false},
+             {gem, {40, 30, 64, 64}, {1, 0.6f, 0.8f, 0.7f}, false},
+             {bangle, {70, 5, 50, 80}, {0.9f, 1, 1, 1}, true},
+         }},
+        {"tall, in bands",
+         140,
+         600,
+         {
+             {marigold, {10, 100, 90, 90}, {1, 1, 1, 1}, false},
+             {gem, {40, 120, 64, 64}, {1, 0.6f, 0.8f, 0.7f}, false},
+             {marigold, {-30, 260, 90, 90}, {1, 1, 1, 0.5f}, false},
+             {bangle, {70, 280, 50, 80}, {0.9f, 1, 1, 1}, true},
+             {gem, {100, 420, 64, 64}, {1, 1, 1, 1}, false},
+             {marigold, {30, 550, 90, 90}, {0.8f, 0.9f, 1, 1}, false},
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        auto picture = Picture::create(c.w, c.h, &error);
+        ASSERT_TRUE(picture) << error;
+        picture->fill({0.2f, 0.3f, 0.4f, 1});
+        picture->drawSprites(c.draws);
+        ASSERT_TRUE(picture->savePng(dir_ / "blitted.png", &error)) << error;
 
-    SDL_Surface* expected =
-        SDL_CreateRGBSurfaceWithFormat(0, 140, 110, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(expected);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
-    ASSERT_TRUE(renderer);
-    const SDL_Color back = render::toSdlColor({0.2f, 0.3f, 0.4f, 1});
-    SDL_FillRect(expected, nullptr, SDL_MapRGBA(expected->format, back.r, back.g, back.b, 255));
-    for (const Picture::SpriteDraw& d : draws) {
-        ASSERT_TRUE(d.sprite);
-        const SDL_Rect dst{static_cast<int>(d.pixels.x), static_cast<int>(d.pixels.y),
-                           static_cast<int>(d.pixels.w), static_cast<int>(d.pixels.h)};
-        SDL_RWops* rw = SDL_RWFromFile(d.sprite->file.c_str(), "rb");
-        SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, dst.w, dst.h);
-        SDL_RWclose(rw);
-        ASSERT_TRUE(raster) << IMG_GetError();
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raster);
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
-        SDL_FreeSurface(argb);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        const SDL_Color tint = render::toSdlColor(d.tint);
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture, tint.a);
-        SDL_RenderCopyEx(renderer, texture, nullptr, &dst, 0, nullptr,
-                         d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        SDL_DestroyTexture(texture);
+        SDL_Surface* expected =
+            SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(expected);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
+        ASSERT_TRUE(renderer);
+        const SDL_Color back = render::toSdlColor({0.2f, 0.3f, 0.4f, 1});
+        SDL_FillRect(expected, nullptr, SDL_MapRGBA(expected->format, back.r, back.g, back.b, 255));
+        for (const Picture::SpriteDraw& d : c.draws) {
+            ASSERT_TRUE(d.sprite);
+            const SDL_Rect dst{static_cast<int>(d.pixels.x), static_cast<int>(d.pixels.y),
+                               static_cast<int>(d.pixels.w), static_cast<int>(d.pixels.h)};
+            SDL_RWops* rw = SDL_RWFromFile(d.sprite->file.c_str(), "rb");
+            SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, dst.w, dst.h);
+            SDL_RWclose(rw);
+            ASSERT_TRUE(raster) << IMG_GetError();
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(raster);
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
+            SDL_FreeSurface(argb);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            const SDL_Color tint = render::toSdlColor(d.tint);
+            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(texture, tint.a);
+            SDL_RenderCopyEx(renderer, texture, nullptr, &dst, 0, nullptr,
+                             d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            SDL_DestroyTexture(texture);
+        }
+        SDL_RenderFlush(renderer);
+
+        SDL_Surface* loaded = IMG_Load((dir_ / "blitted.png").c_str());
+        ASSERT_TRUE(loaded) << IMG_GetError();
+        SDL_Surface* got = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_TRUE(got);
+        int differing = 0;
+        for (int y = 0; y < got->h; ++y)
+            for (int x = 0; x < got->w; ++x)
+                differing +=
+                    reinterpret_cast<const uint32_t*>(static_cast<const char*>(got->pixels) +
+                                                      y * got->pitch)[x] !=
+                    reinterpret_cast<const uint32_t*>(static_cast<const char*>(expected->pixels) +
+                                                      y * expected->pitch)[x];
+        EXPECT_EQ(differing, 0);
+        SDL_FreeSurface(got);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(expected);
     }
-    SDL_RenderFlush(renderer);
-
-    SDL_Surface* loaded = IMG_Load((dir_ / "blitted.png").c_str());
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    SDL_Surface* got = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_TRUE(got);
-    int differing = 0;
-    for (int y = 0; y < got->h; ++y)
-        for (int x = 0; x < got->w; ++x)
-            differing += reinterpret_cast<const uint32_t*>(static_cast<const char*>(got->pixels) +
-                                                           y * got->pitch)[x] !=
-                         reinterpret_cast<const uint32_t*>(
-                             static_cast<const char*>(expected->pixels) + y * expected->pitch)[x];
-    EXPECT_EQ(differing, 0);
-    SDL_FreeSurface(got);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(expected);
 }
 
 TEST_F(PictureTest, TranslucentShapesBlendWhateverWasFilledBefore) {

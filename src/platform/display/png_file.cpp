@@ -18,7 +18,7 @@ namespace {
 // Raw bytes (filter byte and RGBA) per band: a picture of the game's size splits into a few
 // bands, each deflated on a thread of its own. The band count follows from the size alone, so
 // the same picture always gives the same file.
-constexpr size_t kBandBytes = 256 * 1024;
+constexpr size_t kBandBytes = 128 * 1024;
 constexpr int kMaxBands = 8;
 
 void putBigEndian(std::vector<unsigned char>& out, uint32_t value) {

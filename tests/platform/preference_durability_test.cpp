@@ -53,7 +53,9 @@ TEST(PreferenceDurabilityTest, AKilledWriterLosesNoReturnedWriteAndLeavesAHealth
         log::clear();
         auto store = openPreferenceStore(file);
         ASSERT_NE(store, nullptr);
-        EXPECT_TRUE(log::lines().empty()) << log::lines().front().text;
+        // The next start opens it without a complaint (clearing what a kill while it was made
+        // left is only worth an info line).
+        for (const LogLine& line : log::lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
         std::vector<int> lost;
         for (int i : reported) {
             if (store->getInt(std::to_string(i)) != i) lost.push_back(i);

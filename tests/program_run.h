@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace program_run {
@@ -14,10 +16,11 @@ namespace program_run {
 struct ProgramRun {
     int status;
     std::string output;
+    std::string errors;  // stderr, when the run kept it apart from the output
 };
 
 inline ProgramRun runCommand(const std::string& command) {
-    ProgramRun run{-1, {}};
+    ProgramRun run{-1, {}, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
@@ -32,6 +35,18 @@ inline ProgramRun runCommand(const std::string& command) {
 inline ProgramRun runShaadi(const std::string& args) {
     return runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SHAADI_BINARY) +
                       " " + args + " 2>&1");
+}
+
+// The same, with stderr kept apart in `errors`.
+inline ProgramRun runShaadiErrorsApart(const std::string& args) {
+    const std::filesystem::path errFile =
+        std::filesystem::temp_directory_path() / ("shaadi-stderr-" + std::to_string(getpid()));
+    ProgramRun run = runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                std::string(SHAADI_BINARY) + " " + args + " 2>" + errFile.string());
+    std::ifstream err(errFile, std::ios::binary);
+    run.errors.assign(std::istreambuf_iterator<char>(err), {});
+    std::filesystem::remove(errFile);
+    return run;
 }
 #endif
 

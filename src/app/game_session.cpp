@@ -88,70 +88,133 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     // window and for the pictures of finished looks.
     platform::render::SpriteCache::setDefaultDiskCache(rasterCacheDir());
 
-    // openPreferenceStore has said why when it gives nothing: the game plays without saving.
-    // For the window it opens on a thread of its own while SDL connects to the display; the
-    // window's size is read from it only once the window opens.
-    const fs::path prefsFile = dataDir / "prefs.sqlite";
     if (options.headless) {
-        session->prefs_ = platform::openPreferenceStore(prefsFile);
-    } else {
-        std::future<std::unique_ptr<platform::PreferenceStore>> opening;
-        try {
-            opening = std::async(std::launch::async,
-                                 [prefsFile] { return platform::openPreferenceStore(prefsFile); });
-        } catch (const std::system_error&) {
-            // no thread to spare: it opens here, after the display
-        }
-        session->videoStart_ = std::make_unique<platform::VideoStart>();
-        session->prefs_ =
-            opening.valid() ? opening.get() : platform::openPreferenceStore(prefsFile);
+        session->openPreferences();
+        installCrashHandlers(dataDir);
+        session->setUpGame();
+        if (!session->loadFirstScene(error)) return nullptr;
+        return session;
     }
-    if (!session->prefs_) session->prefs_ = platform::makeUnsavedPreferenceStore();
-    platform::setPreferences(session->prefs_.get());
-    // The player hears once that progress is not being kept; the store keeps trying.
-    platform::setWriteFailureListener([session = session.get()](const std::string&) {
-        if (session->unsavedNoticeShown_) return;
-        session->unsavedNoticeShown_ = true;
-        platform::log::error(kUnsavedNotice);
-        platform::showNotice(kUnsavedNotice, session->engine_ ? session->engine_->time() : 0);
-    });
 
-    platform::analytics::setDataDir(dataDir);
+    // The window: most of a start is SDL connecting to the display, a wait on the display
+    // server. Meanwhile a thread of its own opens the preferences, makes the engine and builds
+    // scene 0. It reads the window's size from the preferences as soon as they are open and
+    // hands it over; nothing here touches what that thread makes until it has finished.
+    installCrashHandlers(dataDir);
+    std::promise<platform::DisplayOptions> prefsOpen;
+    std::future<platform::DisplayOptions> prefsOpened = prefsOpen.get_future();
+    std::string sceneError;
+    std::future<bool> built;
+    try {
+        built = std::async(std::launch::async, [&session, &prefsOpen, &sceneError] {
+            bool opened = false;
+            try {
+                session->openPreferences();
+                opened = true;
+                prefsOpen.set_value(session->displayOptions());
+                session->setUpGame();
+                return session->loadFirstScene(&sceneError);
+            } catch (...) {
+                if (!opened) prefsOpen.set_exception(std::current_exception());
+                throw;
+            }
+        });
+    } catch (const std::system_error&) {
+        // no thread to spare: all of it happens here, after the display
+    }
+    session->videoStart_ = std::make_unique<platform::VideoStart>();
+    bool sceneBuilt = false;
+    std::string why;
+    bool windowOpen = false;
+    if (built.valid()) {
+        try {
+            windowOpen = session->openDisplay(prefsOpened.get(), &why);
+        } catch (...) {
+            built.wait();
+            throw;
+        }
+        sceneBuilt = built.get();
+    } else {
+        session->openPreferences();
+        session->setUpGame();
+        windowOpen = session->ensureDisplay(&why);
+        sceneBuilt = windowOpen && session->loadFirstScene(&sceneError);
+    }
+    if (!windowOpen) {
+        *error = "cannot open the window: " + why;
+        return nullptr;
+    }
+    if (!sceneBuilt) {
+        *error = sceneError;
+        return nullptr;
+    }
+    // Controllers too (SDL reads its whole table of controller layouts): no press can come
+    // before the first frame is shown.
+    session->afterFirstFrame_.push_back([session = session.get()] {
+        std::string whyNot;
+        if (!session->ensureControllers(&whyNot))
+            platform::log::info("Playing without controllers: " + whyNot);
+    });
+    return session;
+}
+
+void GameSession::installCrashHandlers(const fs::path& dataDir) {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // The sanitizers report crashes themselves; our handlers would hide their reports.
-    // Installing also logs a line for each report a crash of an earlier run left.
+    // Installing also logs a line for each report a crash of an earlier run left. The signal
+    // stack is the calling thread's: this is called on the main thread.
     platform::analytics::installCrashHandlers(dataDir);
+#else
+    (void)dataDir;
 #endif
+}
 
+void GameSession::openPreferences() {
+    // openPreferenceStore has said why when it gives nothing: the game plays without saving.
+    prefs_ = platform::openPreferenceStore(dataDir_ / "prefs.sqlite");
+    if (!prefs_) prefs_ = platform::makeUnsavedPreferenceStore();
+    platform::setPreferences(prefs_.get());
+    // The player hears once that progress is not being kept; the store keeps trying.
+    platform::setWriteFailureListener([this](const std::string&) {
+        if (unsavedNoticeShown_) return;
+        unsavedNoticeShown_ = true;
+        platform::log::error(kUnsavedNotice);
+        platform::showNotice(kUnsavedNotice, engine_ ? engine_->time() : 0);
+    });
+}
+
+void GameSession::setUpGame() {
+    const Options& options = options_;
+    platform::analytics::setDataDir(dataDir_);
     if (options.adsSettings && !platform::adnet::loadSettings(*options.adsSettings)) {
         // loadSettings has logged why; the built-in network settings stay.
     }
     platform::setBrowserHeadless(options.headless);
 
     const fs::path assets = chooseAssetsDir(options);
-    session->engine_ = std::make_unique<platform::Engine>(
+    engine_ = std::make_unique<platform::Engine>(
         platform::EngineConfig{assets, options.seed, options.developer});
     // Simulated services live in game time; headless, the worker's deliveries too.
     platform::adnet::setWorkerDeliveryInStep(options.headless);
-    session->engine_->addFrameStartHook([](double now) {
+    engine_->addFrameStartHook([](double now) {
         platform::adnet::pumpMainThread(now);
         platform::analytics::advanceDependencyChecks(now);
         platform::reapBrowserChildren();
     });
-    session->engine_->addFrameStartHook([session = session.get()](double) {
-        if (session->controllers_) session->controllers_->poll(session->engine_->input());
+    engine_->addFrameStartHook([this](double) {
+        if (controllers_) controllers_->poll(engine_->input());
     });
     // The ad card takes the pointer from the first frame, drawn or not.
-    platform::installAdPointerRouting(*session->engine_);
+    platform::installAdPointerRouting(*engine_);
     registerGameComponents();
     // Every finished look is kept in the lookbook, beside the preferences. The window shows
     // its first frame first (no look finishes before it): the lookbook's table may still have
     // to be made, a wait on the disk.
     if (options.headless) {
-        lookbook::installLookKeeping(*session->engine_, dataDir);
+        lookbook::installLookKeeping(*engine_, dataDir_);
     } else {
-        session->afterFirstFrame_.push_back([session = session.get()] {
-            lookbook::installLookKeeping(*session->engine_, session->dataDir_);
+        afterFirstFrame_.push_back([this] {
+            lookbook::installLookKeeping(*engine_, dataDir_);
             if (lookbook::LookKeeper* keeper = lookbook::keeper())
                 keeper->setWaitForPictures(false);
         });
@@ -162,37 +225,21 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         auto recorder = std::make_unique<platform::RecordingAudioDevice>(*options.recordAudio);
         platform::RecordingAudioDevice* device = recorder.get();
         platform::setAudioDevice(std::move(recorder));
-        platform::Engine* engine = session->engine_.get();
+        platform::Engine* engine = engine_.get();
         engine->addFrameStartHook(
             [device, engine](double) { device->advance(engine->deltaTime()); });
+    } else if (!options.headless) {
+        // The sound card opens once the first frame is shown; sounds wait for it.
+        platform::BackgroundAudio audio = platform::makeSdlAudioDeviceOpenedLater();
+        platform::setAudioDevice(std::move(audio.device));
+        openAudio_ = std::move(audio.openInBackground);
     }
-    if (!options.headless) {
-        std::string why;
-        if (!session->ensureDisplay(&why)) {
-            *error = "cannot open the window: " + why;
-            return nullptr;
-        }
-        // Controllers too (SDL reads its whole table of controller layouts): no press can
-        // come before the first frame is shown.
-        session->afterFirstFrame_.push_back([session = session.get()] {
-            std::string whyNot;
-            if (!session->ensureControllers(&whyNot))
-                platform::log::info("Playing without controllers: " + whyNot);
-        });
-        if (options.recordAudio) {
-            // the recording takes the place of the sound card
-        } else {
-            // The sound card opens once the first frame is shown; sounds wait for it.
-            platform::BackgroundAudio audio = platform::makeSdlAudioDeviceOpenedLater();
-            platform::setAudioDevice(std::move(audio.device));
-            session->openAudio_ = std::move(audio.openInBackground);
-        }
-    }
-    if (!session->engine_->loadSceneNow(core::scene::kSplash)) {
-        *error = session->engine_->sceneLoader().lastError();
-        return nullptr;
-    }
-    return session;
+}
+
+bool GameSession::loadFirstScene(std::string* error) {
+    if (engine_->loadSceneNow(core::scene::kSplash)) return true;
+    *error = engine_->sceneLoader().lastError();
+    return false;
 }
 
 GameSession::~GameSession() {
@@ -210,8 +257,7 @@ GameSession::~GameSession() {
     platform::log::closeFile();
 }
 
-bool GameSession::ensureDisplay(std::string* error) {
-    if (display_) return true;
+platform::DisplayOptions GameSession::displayOptions() const {
     platform::DisplayOptions display;
     display.width = options_.windowWidth;
     display.height = options_.windowHeight;
@@ -229,6 +275,14 @@ bool GameSession::ensureDisplay(std::string* error) {
         display.fullscreen = options_.fullscreen || prefs.getInt(kFullscreenKey) == 1;
     }
     display.vsync = options_.vsync;
+    return display;
+}
+
+bool GameSession::ensureDisplay(std::string* error) {
+    return display_ || openDisplay(displayOptions(), error);
+}
+
+bool GameSession::openDisplay(const platform::DisplayOptions& display, std::string* error) {
     display_ = platform::Display::create(display, error);
     return display_ != nullptr;
 }

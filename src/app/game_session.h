@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/display/display.h"
 #include "platform/scene/engine.h"
 #include "platform/system/preference_store.h"
 
@@ -54,6 +55,17 @@ class GameSession {
   private:
     explicit GameSession(Options options);
     bool ensureDisplay(std::string* error);
+    bool openDisplay(const platform::DisplayOptions& display, std::string* error);
+    // The window as the player left it (size, full screen), unless the command line says
+    // otherwise; read from the preferences.
+    platform::DisplayOptions displayOptions() const;
+    // The parts of a start, in this order. Windowed, the last three run on a thread of their
+    // own while SDL connects to the display (the preferences first: the window's size is kept
+    // there); the crash handlers are installed on the main thread.
+    static void installCrashHandlers(const std::filesystem::path& dataDir);
+    void openPreferences();
+    void setUpGame();
+    bool loadFirstScene(std::string* error);
     // The window's size and full-screen choice, kept for the next run.
     void rememberWindow();
     // Windowed, the lookbook and the controllers start with the second frame (or the first

@@ -38,16 +38,6 @@ const platform::Sprite* at(const std::vector<const platform::Sprite*>& sprites, 
     return i >= 0 && static_cast<size_t>(i) < sprites.size() ? sprites[i] : nullptr;
 }
 
-// The lock popups show the tapped thumbnail at child 0 of their child 3.
-void showPreview(platform::SceneObject& popup, const platform::Sprite* thumbnail) {
-    platform::SceneObject* frame = popup.child(3);
-    platform::SceneObject* preview = frame ? frame->child(0) : nullptr;
-    if (auto* image = preview ? preview->getComponent<platform::UiImage>() : nullptr) {
-        image->setSprite(thumbnail);
-        image->setNativeSize();
-    }
-}
-
 }  // namespace
 
 void DressupScript::Dresses_fun(int /*id*/) {
@@ -127,31 +117,11 @@ void DressupScript::Dresses_fun(int /*id*/) {
         core::playSfx(&SoundManager::particle_clip);
         ObjectId = j;
 
-        const core::ItemSlot widgets{slot};
-        platform::SceneObject* adBadge = widgets.adBadge();
-        if (adBadge && adBadge->hierarchyActive()) {
-            if (AdsManager::instance) AdsManager::instance->LoadRewardedAd();
-            if (Preview_Btn) Preview_Btn->setActive(false);
-            if (VideoAdpopup) {
-                VideoAdpopup->setActive(true);
-                showPreview(*VideoAdpopup, tappedSprite);
-            }
-        }
-        platform::SceneObject* coinBadge = widgets.coinBadge();
-        if (coinBadge && coinBadge->hierarchyActive()) {
-            if (Preview_Btn) Preview_Btn->setActive(false);
-            if (PurchasePopup) {
-                PurchasePopup->setActive(true);
-                showPreview(*PurchasePopup, tappedSprite);
-                platform::SceneObject* buy = PurchasePopup->child(2);
-                platform::SceneObject* price = buy ? buy->child(1) : nullptr;
-                auto* priceText = price ? price->getComponent<platform::TextLabel>() : nullptr;
-                platform::SceneObject* badgeLabel = widgets.priceLabel();
-                auto* badgeText =
-                    badgeLabel ? badgeLabel->getComponent<platform::TextLabel>() : nullptr;
-                if (priceText && badgeText) priceText->text = badgeText->text;
-            }
-        }
+        core::openLockPopups(core::ItemSlot{slot},
+                             {VideoAdpopup.get(), PurchasePopup.get(), Preview_Btn.get()},
+                             tappedSprite, [] {
+                                 if (AdsManager::instance) AdsManager::instance->LoadRewardedAd();
+                             });
     }
     // A tap that opened no lock popup tried nothing on: there is nothing to give back.
     if (!lockPopupOpen()) forgetWorn();

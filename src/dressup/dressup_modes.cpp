@@ -59,14 +59,7 @@ void scalePanel(const platform::Handle<platform::SceneObject>& popup, float to, 
 }  // namespace
 
 void DressupScript::emptyItemPanel() {
-    platform::SceneObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
-    if (!container) return;
-    for (const auto& slot : container->children()) {
-        const core::ItemSlot widgets{slot.get()};
-        slot->setActive(false);
-        if (auto* ad = widgets.adBadge()) ad->setActive(false);
-        if (auto* coin = widgets.coinBadge()) coin->setActive(false);
-    }
+    core::emptyItemStrip(DpanelArray ? DpanelArray->child(0) : nullptr);
 }
 
 bool DressupScript::lookIsComplete() const {

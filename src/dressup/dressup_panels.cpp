@@ -30,13 +30,7 @@ void DressupScript::DressPanel_Creation(int id) {
         return;
     }
     core::logGameplay("DressupScene", "MainItemcategories");
-    const bool purchaseOpen = PurchasePopup && PurchasePopup->hierarchyActive();
-    const bool videoOpen = VideoAdpopup && VideoAdpopup->hierarchyActive();
-    if (purchaseOpen || videoOpen) {
-        if (PurchasePopup) PurchasePopup->setActive(false);
-        if (VideoAdpopup) VideoAdpopup->setActive(false);
-        takeOffTriedItem();
-    }
+    if (core::closeLockPopups(PurchasePopup.get(), VideoAdpopup.get())) takeOffTriedItem();
     Itemsid = id;
 
     platform::SceneObject* pressed = engine().input().currentSelection();
@@ -51,31 +45,12 @@ void DressupScript::DressPanel_Creation(int id) {
     if (makeupBtn) makeupBtn->setActive(true);
     if (Preview_Btn) Preview_Btn->setActive(true);
 
-    if (platform::SceneObject* bar = pressed->parent()) {
-        for (const auto& button : bar->children()) {
-            if (auto* image = button->getComponent<platform::UiImage>()) {
-                image->setSprite(unslectBtn);
-            }
-        }
-    }
-
+    core::unselectCategoryButtons(*pressed, unslectBtn);
     emptyItemPanel();
     platform::SceneObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
-
     const int shown = DpanelCreation[id];
-    auto* pressedImage = pressed->getComponent<platform::UiImage>();
-    for (int i = 0; i < shown; ++i) {
-        core::playSfx(&SoundManager::Selectoption_clip);
-        if (pressedImage) pressedImage->setSprite(selectBtn);
-        const core::ItemSlot widgets{container ? container->child(i) : nullptr};
-        if (widgets.slot) {
-            widgets.slot->setActive(true);
-            if (auto* decoration = widgets.decoration()) decoration->setLocalScale({1.3f, 1.3f, 0});
-        }
-        core::markUnlockedPrice(Item_Array[Itemsid], Itemsid, i);
-        if (!widgets.slot || static_cast<size_t>(i) >= Item_Array[id].price.size()) continue;
-        core::showLockBadges(widgets, Item_Array[id].price[i], Itemsid, i);
-    }
+    core::showCategorySlots(container, Item_Array[id], id, shown,
+                            pressed->getComponent<platform::UiImage>(), selectBtn);
     // The gold frame marks what the bride wears from this category, not the slot tapped last
     // in another one.
     for (int i = 0; container && i < shown; ++i) {
@@ -97,16 +72,6 @@ void DressupScript::ItmeChange(int index) {
     }
     core::playSfx(&SoundManager::panelopen_clip);
     platform::SceneObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
-    if (container) {
-        const Items& category = Item_Array[index];
-        for (size_t j = 0; j < category.items_obj.size() && j < category.itemsIcon.size(); ++j) {
-            const core::ItemSlot widgets{container->child(j)};
-            platform::SceneObject* thumbnail = widgets.thumbnail();
-            auto* image = thumbnail ? thumbnail->getComponent<platform::UiImage>() : nullptr;
-            if (!image) continue;
-            image->setSprite(category.itemsIcon[j]);
-            image->setNativeSize();
-        }
-    }
+    core::showThumbnails(container, Item_Array[index]);
     startSequence(AutoScroll(ItemCategory_scroll, 1, 0, 1));
 }

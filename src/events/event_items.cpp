@@ -23,20 +23,6 @@ void wear(platform::SceneObject* slot, const platform::Sprite* sprite) {
     }
 }
 
-// The lock popups show the tapped thumbnail at child 0 of their child 3.
-void showPreview(platform::SceneObject& popup, const platform::Sprite* thumbnail) {
-    platform::SceneObject* frame = popup.child(3);
-    platform::SceneObject* preview = frame ? frame->child(0) : nullptr;
-    if (auto* image = preview ? preview->getComponent<platform::UiImage>() : nullptr) {
-        image->setSprite(thumbnail);
-        image->setNativeSize();
-    }
-}
-
-platform::TextLabel* labelOf(platform::SceneObject* object) {
-    return object ? object->getComponent<platform::TextLabel>() : nullptr;
-}
-
 // How far each event's items pop: the cake's one-layer category and its inner layers.
 constexpr float kMehndiFirstCategory = 0.73f;
 constexpr int kCakeSingleLayerCategory = 4;
@@ -120,27 +106,10 @@ void EventScreen::Dresses_fun(int /*id*/) {
         core::playSfx(&SoundManager::particle_clip);
         ObjectId = static_cast<int>(j);
 
-        const core::ItemSlot widgets{itemSlot};
-        platform::SceneObject* adBadge = widgets.adBadge();
-        if (adBadge && adBadge->hierarchyActive()) {
-            if (AdsManager::instance) AdsManager::instance->LoadRewardedAd();
-            if (Preview_Btn) Preview_Btn->setActive(false);
-            if (VideoAdpopup) {
-                VideoAdpopup->setActive(true);
-                showPreview(*VideoAdpopup, tappedSprite);
-            }
-        }
-        platform::SceneObject* coinBadge = widgets.coinBadge();
-        if (coinBadge && coinBadge->hierarchyActive()) {
-            if (Preview_Btn) Preview_Btn->setActive(false);
-            if (PurchasePopup) {
-                PurchasePopup->setActive(true);
-                showPreview(*PurchasePopup, tappedSprite);
-                platform::SceneObject* buy = PurchasePopup->child(2);
-                platform::TextLabel* price = labelOf(buy ? buy->child(1) : nullptr);
-                platform::TextLabel* badgePrice = labelOf(widgets.priceLabel());
-                if (price && badgePrice) price->text = badgePrice->text;
-            }
-        }
+        core::openLockPopups(core::ItemSlot{itemSlot},
+                             {VideoAdpopup.get(), PurchasePopup.get(), Preview_Btn.get()},
+                             tappedSprite, [] {
+                                 if (AdsManager::instance) AdsManager::instance->LoadRewardedAd();
+                             });
     }
 }

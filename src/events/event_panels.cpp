@@ -32,13 +32,7 @@ void EventScreen::DressPanel_Creation(int id) {
         return;
     }
     // A lock popup still open means the try-on of the category open so far is unpaid.
-    const bool purchaseOpen = PurchasePopup && PurchasePopup->hierarchyActive();
-    const bool videoOpen = VideoAdpopup && VideoAdpopup->hierarchyActive();
-    if (purchaseOpen || videoOpen) {
-        if (PurchasePopup) PurchasePopup->setActive(false);
-        if (VideoAdpopup) VideoAdpopup->setActive(false);
-        putItemZeroBack(Itemsid);
-    }
+    if (core::closeLockPopups(PurchasePopup.get(), VideoAdpopup.get())) putItemZeroBack(Itemsid);
     Itemsid = id;
 
     platform::SceneObject* pressed = engine().input().currentSelection();
@@ -52,38 +46,11 @@ void EventScreen::DressPanel_Creation(int id) {
     }
     if (Preview_Btn) Preview_Btn->setActive(true);
 
-    if (platform::SceneObject* bar = pressed->parent()) {
-        for (const auto& button : bar->children()) {
-            if (auto* image = button->getComponent<platform::UiImage>()) {
-                image->setSprite(unslectBtn);
-            }
-        }
-    }
-
+    core::unselectCategoryButtons(*pressed, unslectBtn);
     platform::SceneObject* container = DpanelArray ? DpanelArray->child(0) : nullptr;
-    if (container) {
-        for (const auto& slot : container->children()) {
-            const core::ItemSlot widgets{slot.get()};
-            slot->setActive(false);
-            if (auto* ad = widgets.adBadge()) ad->setActive(false);
-            if (auto* coin = widgets.coinBadge()) coin->setActive(false);
-        }
-    }
-
-    auto* pressedImage = pressed->getComponent<platform::UiImage>();
-    Items& category = Item_Array[id];
-    for (int i = 0; i < DpanelCreation[id]; ++i) {
-        core::playSfx(&SoundManager::Selectoption_clip);
-        if (pressedImage) pressedImage->setSprite(selectBtn);
-        const core::ItemSlot widgets{container ? container->child(i) : nullptr};
-        if (widgets.slot) {
-            widgets.slot->setActive(true);
-            if (auto* decoration = widgets.decoration()) decoration->setLocalScale({1.3f, 1.3f, 0});
-        }
-        core::markUnlockedPrice(category, id, i);
-        if (!widgets.slot || static_cast<size_t>(i) >= category.price.size()) continue;
-        core::showLockBadges(widgets, category.price[i], id, i);
-    }
+    core::emptyItemStrip(container);
+    core::showCategorySlots(container, Item_Array[id], id, DpanelCreation[id],
+                            pressed->getComponent<platform::UiImage>(), selectBtn);
 
     ItmeChange(id);
 }
@@ -96,16 +63,6 @@ void EventScreen::ItmeChange(int index) {
         return;
     }
     core::playSfx(&SoundManager::panelopen_clip);
-    if (platform::SceneObject* container = DpanelArray ? DpanelArray->child(0) : nullptr) {
-        const Items& category = Item_Array[index];
-        for (size_t j = 0; j < category.items_obj.size() && j < category.itemsIcon.size(); ++j) {
-            const core::ItemSlot widgets{container->child(j)};
-            platform::SceneObject* thumbnail = widgets.thumbnail();
-            auto* image = thumbnail ? thumbnail->getComponent<platform::UiImage>() : nullptr;
-            if (!image) continue;
-            image->setSprite(category.itemsIcon[j]);
-            image->setNativeSize();
-        }
-    }
+    core::showThumbnails(DpanelArray ? DpanelArray->child(0) : nullptr, Item_Array[index]);
     startSequence(AutoScroll(ItemCategory_scroll, 1, 0, 1));
 }

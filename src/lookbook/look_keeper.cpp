@@ -115,30 +115,46 @@ std::unique_ptr<LookPicture> takeLookPicture(const core::FinishedLook& look, std
     return taken;
 }
 
-bool drawLookPicture(const LookPicture& taken, const fs::path& pictureFile,
-                     const fs::path& thumbnailFile, std::string* error) {
-    auto picture = platform::Picture::create(kPictureWidth, kPictureHeight, error);
-    if (!picture) return false;
-    picture->fill(kIvory);
-    picture->drawSprites(taken.draws);
-    std::shared_ptr<platform::Picture> thumbnail =
-        platform::Picture::create(kThumbnailWidth, kThumbnailHeight, error);
-    if (!thumbnail) return false;
-    thumbnail->fill(kIvory);
-    if (!thumbnail->drawPicture(
-            *picture,
-            {0, 0, static_cast<float>(kThumbnailWidth), static_cast<float>(kThumbnailHeight)},
-            true)) {
-        if (error) *error = "the thumbnail of " + pictureFile.string() + " could not be drawn";
-        return false;
-    }
-    // The two files are written and synced side by side.
-    std::future<std::string> thumbnailWritten =
-        std::async(std::launch::async, [thumbnail, thumbnailFile] {
+}  // namespace
+
+// The two pictures a look is drawn into. They are made ahead (their memory mapped and cleared
+// while the game goes on) and drawn into again by the next look.
+struct LookKeeper::Canvas {
+    std::unique_ptr<platform::Picture> picture;
+    std::shared_ptr<platform::Picture> thumbnail;
+};
+
+namespace {
+
+std::unique_ptr<LookKeeper::Canvas> makeCanvas(std::string* error) {
+    auto canvas = std::make_unique<LookKeeper::Canvas>();
+    canvas->picture = platform::Picture::create(kPictureWidth, kPictureHeight, error);
+    if (!canvas->picture) return nullptr;
+    canvas->thumbnail = platform::Picture::create(kThumbnailWidth, kThumbnailHeight, error);
+    if (!canvas->thumbnail) return nullptr;
+    return canvas;
+}
+
+bool drawLookPicture(const LookPicture& taken, LookKeeper::Canvas& canvas,
+                     const fs::path& pictureFile, const fs::path& thumbnailFile,
+                     std::string* error) {
+    platform::Picture& picture = *canvas.picture;
+    picture.fill(kIvory);
+    picture.drawSprites(taken.draws);
+    // The card-size copy is scaled and written on a thread of its own while the picture is
+    // written here; both only read the picture from now on.
+    std::future<std::string> thumbnailWritten = std::async(
+        std::launch::async, [&picture, thumbnail = canvas.thumbnail, thumbnailFile, pictureFile] {
+            thumbnail->fill(kIvory);
+            if (!thumbnail->drawPicture(picture,
+                                        {0, 0, static_cast<float>(kThumbnailWidth),
+                                         static_cast<float>(kThumbnailHeight)},
+                                        true))
+                return "the thumbnail of " + pictureFile.string() + " could not be drawn";
             std::string why;
             return thumbnail->savePng(thumbnailFile, &why) ? std::string() : why;
         });
-    const bool pictureWritten = picture->savePng(pictureFile, error);
+    const bool pictureWritten = picture.savePng(pictureFile, error);
     const std::string thumbnailWhy = thumbnailWritten.get();
     if (!pictureWritten) return false;
     if (!thumbnailWhy.empty()) {
@@ -150,7 +166,13 @@ bool drawLookPicture(const LookPicture& taken, const fs::path& pictureFile,
 
 }  // namespace
 
-LookKeeper::LookKeeper(fs::path dir) : dataDir_(std::move(dir)) {}
+LookKeeper::LookKeeper(fs::path dir) : dataDir_(std::move(dir)) {
+    // The first look's pictures are made now, beside the game, and not on its way to the disk.
+    spare_ = std::async(std::launch::async, [] {
+        std::string why;
+        return makeCanvas(&why);
+    });
+}
 
 void LookKeeper::announce(const core::FinishedLook& look, double now) {
     if (!look.subject) return;
@@ -244,19 +266,33 @@ void LookKeeper::start(Pending& pending, double now) {
         return;
     }
     // Drawing and writing the files (synced to the disk) takes longer than a frame: it runs
-    // beside the game, which goes on meanwhile.
-    drawing.picture =
-        std::async(std::launch::async, [taken, picture = drawing.store->pathOf(record.picture),
-                                        thumbnail = drawing.store->pathOf(record.thumbnail)] {
-            std::string error;
-            return drawLookPicture(*taken, picture, thumbnail, &error) ? std::string() : error;
+    // beside the game, which goes on meanwhile, in the spare pictures if there are any.
+    drawing.picture = std::async(
+        std::launch::async,
+        [taken, spare = std::move(spare_), picture = drawing.store->pathOf(record.picture),
+         thumbnail = drawing.store->pathOf(record.thumbnail)]() mutable {
+            Drawn drawn;
+            if (spare.valid()) drawn.canvas = spare.get();
+            if (!drawn.canvas) drawn.canvas = makeCanvas(&drawn.error);
+            if (drawn.canvas &&
+                !drawLookPicture(*taken, *drawn.canvas, picture, thumbnail, &drawn.error) &&
+                drawn.error.empty())
+                drawn.error = "the picture could not be drawn";
+            return drawn;
         });
     drawing.recordDue = now + kPictureTime;
     drawing_.push_back(std::move(drawing));
 }
 
 void LookKeeper::finish(Drawing& drawing) {
-    std::string why = drawing.picture.get();
+    Drawn drawn = drawing.picture.get();
+    // The next look draws into these pictures again.
+    if (drawn.canvas && !spare_.valid()) {
+        std::promise<std::unique_ptr<Canvas>> ready;
+        ready.set_value(std::move(drawn.canvas));
+        spare_ = ready.get_future();
+    }
+    std::string why = std::move(drawn.error);
     if (!why.empty()) {
         platform::log::error("The finished look was not kept: " + why);
         return;

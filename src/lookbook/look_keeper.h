@@ -60,6 +60,8 @@ class LookKeeper {
     // Looks kept by this run, in order.
     const std::vector<std::int64_t>& kept() const { return kept_; }
 
+    struct Canvas;
+
   private:
     struct Pending {
         core::FinishedLook look;  // pointers cleared; the handles below stand for them
@@ -68,10 +70,14 @@ class LookKeeper {
         std::string key;
         double due = 0;
     };
+    struct Drawn {
+        std::string error;  // why the picture failed; empty once it is written
+        std::unique_ptr<Canvas> canvas;
+    };
     struct Drawing {
         std::unique_ptr<LookStore> store;
         LookRecord record;
-        std::future<std::string> picture;  // why it failed; empty once it is written
+        std::future<Drawn> picture;
         double recordDue = 0;
     };
     void start(Pending& pending, double now);
@@ -87,6 +93,8 @@ class LookKeeper {
     std::uint64_t serials_ = 0;
     std::vector<std::int64_t> kept_;
     bool waitForPictures_ = true;
+    // Pictures ready for the next look to be drawn into (made ahead, or left by the last).
+    std::future<std::unique_ptr<Canvas>> spare_;
 };
 
 // Sets the data folder, sweeps pictures left without a look, and keeps every look the

@@ -99,22 +99,24 @@ bool safeName(const std::string& name) {
 
 }  // namespace
 
-std::string formatSavedAt(std::int64_t savedAt) {
+namespace {
+// The moment a look was saved, in the player's own time zone, in strftime's `format`.
+std::string formatLocal(std::int64_t savedAt, const char* format) {
     const std::time_t t = static_cast<std::time_t>(savedAt);
     std::tm local{};
     localtime_r(&t, &local);
     char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &local);
+    std::strftime(buffer, sizeof buffer, format, &local);
     return buffer;
+}
+}  // namespace
+
+std::string formatSavedAt(std::int64_t savedAt) {
+    return formatLocal(savedAt, "%Y-%m-%d %H:%M");
 }
 
 std::string formatShortDate(std::int64_t savedAt) {
-    const std::time_t t = static_cast<std::time_t>(savedAt);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%d %b %H:%M", &local);
-    return buffer;
+    return formatLocal(savedAt, "%d %b %H:%M");
 }
 
 std::string resultLine(const LookRecord& look) {

@@ -1,45 +1,20 @@
 // Exporting a look as a picture card, in the game and from the command line: never over a file
 // that is there, and every refusal one clear line with exit status 2.
 #include <SDL_image.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "app/look_commands.h"
 #include "lookbook/look_card.h"
 #include "lookbook_fixture.h"
+#include "program_run.h"
 
 namespace lookbook_test {
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun runShaadi(const std::string& args) {
-    const fs::path errFile =
-        fs::temp_directory_path() / ("shaadi-lookbook-stderr-" + std::to_string(getpid()));
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                std::string(SHAADI_BINARY) + " " + args + " 2>" + errFile.string();
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream err(errFile);
-    std::stringstream text;
-    text << err.rdbuf();
-    run.err = text.str();
-    fs::remove(errFile);
-    return run;
-}
+using program_run::ProgramRun;
+using program_run::runShaadiErrorsApart;
 
 std::string contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -109,9 +84,9 @@ TEST_F(LookExportTest, TheCardListsTheItemsByTheNamesPlayersRead) {
 }
 
 TEST_F(LookExportTest, TheCommandLineListsTheLooksNewestFirst) {
-    const ProgramRun run = runShaadi("--list-looks " + dataDir());
-    EXPECT_EQ(run.status, 0) << run.err;
-    std::istringstream lines(run.out);
+    const ProgramRun run = runShaadiErrorsApart("--list-looks " + dataDir());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::istringstream lines(run.output);
     std::vector<std::string> ids;
     for (std::string line; std::getline(lines, line);) {
         EXPECT_NE(line.find("\twedding\tFinished"), std::string::npos) << line;
@@ -121,22 +96,22 @@ TEST_F(LookExportTest, TheCommandLineListsTheLooksNewestFirst) {
                                              std::to_string(looks_[1].id)}));
 
     const fs::path empty = dir_ / "empty";
-    const ProgramRun none = runShaadi("--list-looks --data-dir " + empty.string());
+    const ProgramRun none = runShaadiErrorsApart("--list-looks --data-dir " + empty.string());
     EXPECT_EQ(none.status, 0);
-    EXPECT_EQ(none.out, "No looks kept yet.\n");
+    EXPECT_EQ(none.output, "No looks kept yet.\n");
     EXPECT_FALSE(fs::exists(lookbook::databaseIn(empty))) << "listing made a saved game";
 }
 
 TEST_F(LookExportTest, TheCommandLineExportsAndRefusesBadRequestsInOneLine) {
     const fs::path file = dir_ / "out" / "card.png";
-    const ProgramRun ok = runShaadi(dataDir() + " --export-look " + std::to_string(looks_[0].id) +
-                                    " " + file.string());
-    EXPECT_EQ(ok.status, 0) << ok.err;
-    EXPECT_EQ(ok.out, file.string() + "\n");
+    const ProgramRun ok = runShaadiErrorsApart(dataDir() + " --export-look " +
+                                               std::to_string(looks_[0].id) + " " + file.string());
+    EXPECT_EQ(ok.status, 0) << ok.errors;
+    EXPECT_EQ(ok.output, file.string() + "\n");
     EXPECT_TRUE(fs::exists(file));
-    const ProgramRun again = runShaadi(dataDir() + " --export-look " +
-                                       std::to_string(looks_[0].id) + " " + file.string());
-    EXPECT_EQ(again.out, (dir_ / "out" / "card (2).png").string() + "\n");
+    const ProgramRun again = runShaadiErrorsApart(
+        dataDir() + " --export-look " + std::to_string(looks_[0].id) + " " + file.string());
+    EXPECT_EQ(again.output, (dir_ / "out" / "card (2).png").string() + "\n");
 
     std::ofstream(dir_ / "a-file") << "not a folder";
     struct Case {
@@ -154,11 +129,11 @@ TEST_F(LookExportTest, TheCommandLineExportsAndRefusesBadRequestsInOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const ProgramRun run = runShaadi(dataDir() + " " + c.args);
+        const ProgramRun run = runShaadiErrorsApart(dataDir() + " " + c.args);
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.err.starts_with(c.says)) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.errors.starts_with(c.says)) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_EQ(run.output, "");
     }
 }
 

@@ -100,6 +100,37 @@ TEST_F(LookKeepingTest, TheLookIsTakenOnceItsBounceHasSettledAndDrawnWhileTheScr
               bytes(first->pathOf(first->newest()->picture)));
 }
 
+TEST_F(LookKeepingTest, ALookDrawnWhereTheLastWasDrawnShowsNothingOfTheLast) {
+    // The keeper draws each look into the pictures of the one before.
+    world_->announce();
+    world_->keepPending();
+    world_->wear("sprites/dressup/worn/lehenga_05.svg");
+    world_->engine().findPath("Subject/SkinSlot")->setActive(false);
+    world_->announce();
+    world_->keepPending();
+    ASSERT_EQ(kept(), 2u);
+
+    const fs::path otherDir = dir_ / "fresh";
+    makeSavedGame(otherDir);
+    {
+        LookWorld fresh(otherDir);
+        fresh.wear("sprites/dressup/worn/lehenga_05.svg");
+        fresh.engine().findPath("Subject/SkinSlot")->setActive(false);
+        fresh.announce();
+        fresh.keepPending();
+    }
+    auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto again = openLooks(dir_), fresh = openLooks(otherDir);
+    ASSERT_TRUE(fresh->newest());
+    EXPECT_EQ(bytes(again->pathOf(again->newest()->picture)),
+              bytes(fresh->pathOf(fresh->newest()->picture)));
+    EXPECT_EQ(bytes(again->pathOf(again->newest()->thumbnail)),
+              bytes(fresh->pathOf(fresh->newest()->thumbnail)));
+}
+
 TEST_F(LookKeepingTest, AWindowKeepsTheLookOnceItsPictureIsDoneWithoutWaitingForIt) {
     world_->keeper().setWaitForPictures(false);
     world_->announce();

@@ -35,35 +35,52 @@ class PictureTest : public ::testing::Test {
 };
 
 TEST_F(PictureTest, APngFileHoldsEveryPixelAndItsAlpha) {
-    // Odd sizes and a pitch wider than the row; clear, translucent and opaque pixels.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(s);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const uint32_t a = (x * 7 + y * 11) % 3 == 0 ? 0 : (x % 2 ? 0x80 : 0xff);
-            row[x] = (a << 24) | (static_cast<uint32_t>(x * 6) << 16) |
-                     (static_cast<uint32_t>(y * 9) << 8) | static_cast<uint32_t>((x + y) * 3);
+    // Odd sizes and a pitch wider than the row; clear, translucent and opaque pixels. A big
+    // picture is deflated in bands laid end to end: every band and each seam between two
+    // must come back.
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{37, 23}, Size{1, 1}, Size{541, 700}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(s);
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                const uint32_t a = (x * 7 + y * 11) % 3 == 0 ? 0 : (x % 2 ? 0x80 : 0xff);
+                row[x] = (a << 24) | (static_cast<uint32_t>(x * 6 + y / 256) % 256 << 16) |
+                         (static_cast<uint32_t>(y * 9) % 256 << 8) |
+                         static_cast<uint32_t>((x + y) * 3) % 256;
+            }
         }
+        const fs::path file = dir_ / "pixels.png";
+        std::string error;
+        ASSERT_TRUE(render::writePng(s, file, &error)) << error;
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        ASSERT_TRUE(loaded) << IMG_GetError();
+        SDL_Surface* back = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->w, s->w);
+        ASSERT_EQ(back->h, s->h);
+        int wrongRows = 0;
+        for (int y = 0; y < s->h; ++y)
+            wrongRows += std::memcmp(static_cast<char*>(s->pixels) + y * s->pitch,
+                                     static_cast<char*>(back->pixels) + y * back->pitch,
+                                     static_cast<size_t>(s->w) * 4) != 0;
+        EXPECT_EQ(wrongRows, 0);
+        SDL_FreeSurface(back);
+        // The same picture makes the same file.
+        const std::string first = bytesOf(file);
+        ASSERT_TRUE(render::writePng(s, file, &error)) << error;
+        EXPECT_EQ(bytesOf(file), first);
+        SDL_FreeSurface(s);
     }
-    const fs::path file = dir_ / "pixels.png";
-    std::string error;
-    ASSERT_TRUE(render::writePng(s, file, &error)) << error;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    SDL_Surface* back = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->w, s->w);
-    ASSERT_EQ(back->h, s->h);
-    for (int y = 0; y < s->h; ++y)
-        EXPECT_EQ(std::memcmp(static_cast<char*>(s->pixels) + y * s->pitch,
-                              static_cast<char*>(back->pixels) + y * back->pitch,
-                              static_cast<size_t>(s->w) * 4),
-                  0)
-            << "row " << y;
-    SDL_FreeSurface(back);
 
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::string error;
     // Nowhere to write: said, naming the file; a surface of another layout is refused.
     EXPECT_FALSE(render::writePng(s, dir_ / "missing" / "x.png", &error));
     EXPECT_NE(error.find("missing/x.png"), std::string::npos) << error;
@@ -103,65 +120,95 @@ TEST_F(PictureTest, ManySpritesDrawnTogetherLookAsDrawnOneByOne) {
 }
 
 TEST_F(PictureTest, SpritesBlittedWithoutATextureLookAsDrawnThroughOne) {
-    // The reference: SDL's own software renderer copying textures of the same rasters.
+    // The reference: SDL's own software renderer copying textures of the same rasters. A tall
+    // picture is blitted in bands of rows on several threads: there the sprites lie across the
+    // seams between bands and over the picture's edges.
     Assets assets(fs::path(SHAADI_TEST_FIXTURES) / "render");
-    const std::vector<Picture::SpriteDraw> draws = {
-        {assets.sprite("sprites/marigold.svg"), {10, 12, 90, 90}, {1, 1, 1, 1}, false},
-        {assets.sprite("sprites/gem.svg"), {40, 30, 64, 64}, {1, 0.6f, 0.8f, 0.7f}, false},
-        {assets.sprite("sprites/bangle.svg"), {70, 5, 50, 80}, {0.9f, 1, 1, 1}, true},
+    const Sprite* marigold = assets.sprite("sprites/marigold.svg");
+    const Sprite* gem = assets.sprite("sprites/gem.svg");
+    const Sprite* bangle = assets.sprite("sprites/bangle.svg");
+    struct Case {
+        const char* what;
+        int w, h;
+        std::vector<Picture::SpriteDraw> draws;
     };
-    std::string error;
-    auto picture = Picture::create(140, 110, &error);
-    ASSERT_TRUE(picture) << error;
-    picture->fill({0.2f, 0.3f, 0.4f, 1});
-    picture->drawSprites(draws);
-    ASSERT_TRUE(picture->savePng(dir_ / "blitted.png", &error)) << error;
+    const std::vector<Case> cases = {
+        {"small",
+         140,
+         110,
+         {
+             {marigold, {10, 12, 90, 90}, {1, 1, 1, 1}, false},
+             {gem, {40, 30, 64, 64}, {1, 0.6f, 0.8f, 0.7f}, false},
+             {bangle, {70, 5, 50, 80}, {0.9f, 1, 1, 1}, true},
+         }},
+        {"tall, in bands",
+         140,
+         600,
+         {
+             {marigold, {10, 100, 90, 90}, {1, 1, 1, 1}, false},
+             {gem, {40, 120, 64, 64}, {1, 0.6f, 0.8f, 0.7f}, false},
+             {marigold, {-30, 260, 90, 90}, {1, 1, 1, 0.5f}, false},
+             {bangle, {70, 280, 50, 80}, {0.9f, 1, 1, 1}, true},
+             {gem, {100, 420, 64, 64}, {1, 1, 1, 1}, false},
+             {marigold, {30, 550, 90, 90}, {0.8f, 0.9f, 1, 1}, false},
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        auto picture = Picture::create(c.w, c.h, &error);
+        ASSERT_TRUE(picture) << error;
+        picture->fill({0.2f, 0.3f, 0.4f, 1});
+        picture->drawSprites(c.draws);
+        ASSERT_TRUE(picture->savePng(dir_ / "blitted.png", &error)) << error;
 
-    SDL_Surface* expected =
-        SDL_CreateRGBSurfaceWithFormat(0, 140, 110, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(expected);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
-    ASSERT_TRUE(renderer);
-    const SDL_Color back = render::toSdlColor({0.2f, 0.3f, 0.4f, 1});
-    SDL_FillRect(expected, nullptr, SDL_MapRGBA(expected->format, back.r, back.g, back.b, 255));
-    for (const Picture::SpriteDraw& d : draws) {
-        ASSERT_TRUE(d.sprite);
-        const SDL_Rect dst{static_cast<int>(d.pixels.x), static_cast<int>(d.pixels.y),
-                           static_cast<int>(d.pixels.w), static_cast<int>(d.pixels.h)};
-        SDL_RWops* rw = SDL_RWFromFile(d.sprite->file.c_str(), "rb");
-        SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, dst.w, dst.h);
-        SDL_RWclose(rw);
-        ASSERT_TRUE(raster) << IMG_GetError();
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raster);
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
-        SDL_FreeSurface(argb);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        const SDL_Color tint = render::toSdlColor(d.tint);
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture, tint.a);
-        SDL_RenderCopyEx(renderer, texture, nullptr, &dst, 0, nullptr,
-                         d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        SDL_DestroyTexture(texture);
+        SDL_Surface* expected =
+            SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(expected);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
+        ASSERT_TRUE(renderer);
+        const SDL_Color back = render::toSdlColor({0.2f, 0.3f, 0.4f, 1});
+        SDL_FillRect(expected, nullptr, SDL_MapRGBA(expected->format, back.r, back.g, back.b, 255));
+        for (const Picture::SpriteDraw& d : c.draws) {
+            ASSERT_TRUE(d.sprite);
+            const SDL_Rect dst{static_cast<int>(d.pixels.x), static_cast<int>(d.pixels.y),
+                               static_cast<int>(d.pixels.w), static_cast<int>(d.pixels.h)};
+            SDL_RWops* rw = SDL_RWFromFile(d.sprite->file.c_str(), "rb");
+            SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, dst.w, dst.h);
+            SDL_RWclose(rw);
+            ASSERT_TRUE(raster) << IMG_GetError();
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(raster);
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
+            SDL_FreeSurface(argb);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            const SDL_Color tint = render::toSdlColor(d.tint);
+            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(texture, tint.a);
+            SDL_RenderCopyEx(renderer, texture, nullptr, &dst, 0, nullptr,
+                             d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            SDL_DestroyTexture(texture);
+        }
+        SDL_RenderFlush(renderer);
+
+        SDL_Surface* loaded = IMG_Load((dir_ / "blitted.png").c_str());
+        ASSERT_TRUE(loaded) << IMG_GetError();
+        SDL_Surface* got = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_TRUE(got);
+        int differing = 0;
+        for (int y = 0; y < got->h; ++y)
+            for (int x = 0; x < got->w; ++x)
+                differing +=
+                    reinterpret_cast<const uint32_t*>(static_cast<const char*>(got->pixels) +
+                                                      y * got->pitch)[x] !=
+                    reinterpret_cast<const uint32_t*>(static_cast<const char*>(expected->pixels) +
+                                                      y * expected->pitch)[x];
+        EXPECT_EQ(differing, 0);
+        SDL_FreeSurface(got);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(expected);
     }
-    SDL_RenderFlush(renderer);
-
-    SDL_Surface* loaded = IMG_Load((dir_ / "blitted.png").c_str());
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    SDL_Surface* got = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_TRUE(got);
-    int differing = 0;
-    for (int y = 0; y < got->h; ++y)
-        for (int x = 0; x < got->w; ++x)
-            differing += reinterpret_cast<const uint32_t*>(static_cast<const char*>(got->pixels) +
-                                                           y * got->pitch)[x] !=
-                         reinterpret_cast<const uint32_t*>(
-                             static_cast<const char*>(expected->pixels) + y * expected->pitch)[x];
-    EXPECT_EQ(differing, 0);
-    SDL_FreeSurface(got);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(expected);
 }
 
 TEST_F(PictureTest, TranslucentShapesBlendWhateverWasFilledBefore) {

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <vector>
 
+#include "kill_rounds.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
 
@@ -18,42 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using kill_rounds::integrityCheck;
+
 // Opens the store and writes key i = i from `first` on, reporting each write that returned.
 [[noreturn]] void writeUntilKilled(const fs::path& file, int first, int reportFd) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
     auto store = openPreferenceStore(file);
     if (!store) _exit(3);
     for (int i = first;; ++i) {
         store->setInt(std::to_string(i), i);
-        if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+        kill_rounds::report(reportFd, i);
     }
-}
-
-std::vector<int> readReports(int fd) {
-    std::vector<char> bytes;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::vector<int> reported(bytes.size() / sizeof(int));
-    if (!reported.empty()) {
-        std::memcpy(reported.data(), bytes.data(), reported.size() * sizeof(int));
-    }
-    return reported;
-}
-
-std::string integrityCheck(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-        result = sqlite3_step(stmt) == SQLITE_ROW
-                     ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
-                     : sqlite3_errmsg(db);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 TEST(PreferenceDurabilityTest, AKilledWriterLosesNoReturnedWriteAndLeavesAHealthyFile) {
@@ -72,22 +42,10 @@ TEST(PreferenceDurabilityTest, AKilledWriterLosesNoReturnedWriteAndLeavesAHealth
     size_t totalReported = 0;
     for (int delayMs : delaysMs) {
         SCOPED_TRACE(testing::Message() << "killed after " << delayMs << " ms");
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            writeUntilKilled(file, next, fds[1]);
-        }
-        close(fds[1]);
-        usleep(static_cast<useconds_t>(delayMs) * 1000);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        std::vector<int> reported = readReports(fds[0]);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        const auto run = kill_rounds::killAfter<int>(
+            [&](int reportFd) { writeUntilKilled(file, next, reportFd); }, delayMs);
+        const std::vector<int>& reported = run.reports;
+        ASSERT_TRUE(run.killed) << "the writer stopped by itself, status " << run.status;
         totalReported += reported.size();
 
         // Killed before it created the file, the writer left nothing to check.
@@ -95,7 +53,9 @@ TEST(PreferenceDurabilityTest, AKilledWriterLosesNoReturnedWriteAndLeavesAHealth
         log::clear();
         auto store = openPreferenceStore(file);
         ASSERT_NE(store, nullptr);
-        EXPECT_TRUE(log::lines().empty()) << log::lines().front().text;
+        // The next start opens it without a complaint (clearing what a kill while it was made
+        // left is only worth an info line).
+        for (const LogLine& line : log::lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
         std::vector<int> lost;
         for (int i : reported) {
             if (store->getInt(std::to_string(i)) != i) lost.push_back(i);

@@ -1,9 +1,11 @@
 #include "platform/system/preference_store.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -400,6 +402,29 @@ TEST(PreferenceStoreFileTest, ANewStoreArrivesWholeAndAlone) {
         EXPECT_EQ(store->getInt("Coins"), 35);
         EXPECT_EQ(errorLines(), std::vector<std::string>{});
     }
+}
+
+// A start killed while it made the store leaves its half-made file; the next start that makes
+// the store clears it, unless the start that made it still runs beside this one.
+TEST(PreferenceStoreFileTest, AKilledStartsHalfMadeStoreIsClearedByTheNext) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string gone = fmt::format("prefs.db.new-{}-0", child);
+    const std::string running = fmt::format("prefs.db.new-{}-3", getppid());
+    for (const std::string& name : {gone, gone + "-wal", running, std::string("prefs.db.new-x-1")})
+        writeBytes(dir.path() / name, "half");
+    log::clear();
+    auto store = openPreferenceStore(file);
+    ASSERT_NE(store, nullptr);
+    store.reset();
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{"prefs.db", running, "prefs.db.new-x-1"}));
+    EXPECT_TRUE(log::contains(gone)) << "the removal is not logged";
+    EXPECT_EQ(errorLines(), std::vector<std::string>{});
 }
 
 // Permission cases run in a child that gives up root first, since root reads every file. The

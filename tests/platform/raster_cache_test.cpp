@@ -29,15 +29,16 @@ const fs::path kFixture = fs::path(SHAADI_TEST_FIXTURES) / "render";
 class RasterCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("shaadi-raster-cache-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
+        root_ = fs::temp_directory_path() / ("shaadi-raster-cache-" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        dir_ = root_;
         engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = kFixture});
         SceneObject* o = engine_->createObject("Gem");
         o->setLocalScale({2, 2, 1});
         o->addComponent<SpriteRenderer>()->sprite = engine_->assets().sprite("sprites/gem.svg");
         log::clear();
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(root_); }
 
     // A fresh display (an empty cache in memory) on the same disk cache; draws one frame and
     // returns its picture.
@@ -64,11 +65,16 @@ class RasterCacheTest : public ::testing::Test {
         return files;
     }
 
-    fs::path dir_;
+    fs::path root_, dir_;
     std::unique_ptr<Engine> engine_;
 };
 
+// Rasters of an older file layout, which nothing reads any more, go when the first new one is
+// written into their folder.
 TEST_F(RasterCacheTest, ASecondRunLoadsTheRasterItKeptAndDrawsTheSamePicture) {
+    dir_ = root_ / "with-older-layouts";
+    fs::create_directories(dir_ / "rasters");
+    std::ofstream(dir_ / "rasters" / "00000000000000aa-34x34.argb") << "old";
     uint64_t hits = 9, made = 0;
     const std::string first = drawOnce(&hits, &made);
     EXPECT_EQ(hits, 0u);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <limits>
 
 #include "platform/display/draw_list.h"
@@ -50,6 +52,78 @@ bool syncPath(const fs::path& path, int flags) {
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+// Blended, tinted copies at their own size into `picture`, in order.
+struct Blit {
+    SDL_Surface* raster;
+    SDL_Rect at;
+    SDL_Color tint;
+};
+
+void blitInBands(SDL_Surface* picture, const std::vector<Blit>& blits) {
+    if (blits.empty()) return;
+    // Each band of rows takes every blit in order on a thread of its own: a pixel is blended
+    // exactly as one blit of the whole would blend it. A band blits through surfaces of its
+    // own over the same pixels, so that no thread touches another's blit state.
+    const int bands = std::clamp(picture->h / 128, 1, 4);
+    struct Band {
+        SDL_Surface* target = nullptr;
+        int top = 0;
+        std::vector<SDL_Surface*> sources;
+    };
+    std::vector<Band> work(static_cast<size_t>(bands));
+    bool made = true;
+    for (int b = 0; b < bands; ++b) {
+        Band& band = work[static_cast<size_t>(b)];
+        band.top = picture->h * b / bands;
+        const int rows = picture->h * (b + 1) / bands - band.top;
+        band.target = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<char*>(picture->pixels) + static_cast<ptrdiff_t>(band.top) * picture->pitch,
+            picture->w, rows, picture->format->BitsPerPixel, picture->pitch,
+            picture->format->format);
+        made = made && band.target;
+        for (const Blit& blit : blits) {
+            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+                blit.raster->pixels, blit.raster->w, blit.raster->h,
+                blit.raster->format->BitsPerPixel, blit.raster->pitch, blit.raster->format->format);
+            made = made && source;
+            if (source) {
+                SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+                SDL_SetSurfaceColorMod(source, blit.tint.r, blit.tint.g, blit.tint.b);
+                SDL_SetSurfaceAlphaMod(source, blit.tint.a);
+            }
+            band.sources.push_back(source);
+        }
+    }
+    auto blitBand = [&blits](const Band& band) {
+        for (size_t i = 0; i < blits.size(); ++i) {
+            SDL_Rect at = blits[i].at;
+            at.y -= band.top;
+            SDL_BlitSurface(band.sources[i], nullptr, band.target, &at);
+        }
+    };
+    if (made) {
+        std::vector<std::future<void>> running;
+        for (size_t b = 1; b < work.size(); ++b)
+            running.push_back(std::async(std::launch::async, blitBand, std::cref(work[b])));
+        blitBand(work[0]);
+        for (auto& r : running) r.get();
+    } else {
+        // Out of memory for the bands: one blit after another over the whole picture.
+        for (const Blit& blit : blits) {
+            SDL_SetSurfaceBlendMode(blit.raster, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(blit.raster, blit.tint.r, blit.tint.g, blit.tint.b);
+            SDL_SetSurfaceAlphaMod(blit.raster, blit.tint.a);
+            SDL_Rect at = blit.at;
+            SDL_BlitSurface(blit.raster, nullptr, picture, &at);
+        }
+    }
+    // The sources first: each holds a reference to its band's target.
+    for (Band& band : work) {
+        for (SDL_Surface* source : band.sources) SDL_FreeSurface(source);
+        SDL_FreeSurface(band.target);
+    }
 }
 
 }  // namespace
@@ -121,23 +195,22 @@ void Picture::drawSprites(const std::vector<SpriteDraw>& draws) {
         placed.emplace_back(&draw, dst);
     }
     const std::vector<std::shared_ptr<SDL_Surface>> rasters = sprites_->rasters(wanted);
+    std::vector<Blit> blits;  // the run of plain blits not yet made
     for (size_t i = 0; i < placed.size(); ++i) {
         SDL_Surface* raster = rasters[i].get();
         if (!raster) continue;
         const auto& [draw, dst] = placed[i];
         const SDL_Color c = render::toSdlColor(draw->tint);
-        // What was drawn before goes first.
-        SDL_RenderFlush(renderer_);
         if (!draw->flipX && raster->w == dst.w && raster->h == dst.h) {
             // The software renderer's own copy at the same size: a blended, tinted blit, here
             // without a texture (a copy of every raster) in between.
-            SDL_SetSurfaceBlendMode(raster, SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceColorMod(raster, c.r, c.g, c.b);
-            SDL_SetSurfaceAlphaMod(raster, c.a);
-            SDL_Rect at = dst;
-            SDL_BlitSurface(raster, nullptr, surface_, &at);
+            blits.push_back({raster, dst, c});
             continue;
         }
+        // What was drawn before goes first.
+        SDL_RenderFlush(renderer_);
+        blitInBands(surface_, blits);
+        blits.clear();
         // Flipped or scaled (a PNG at its own size): through a texture, as a frame draws it.
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, raster);
         if (!texture) continue;
@@ -150,6 +223,9 @@ void Picture::drawSprites(const std::vector<SpriteDraw>& draws) {
                          draw->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         SDL_DestroyTexture(texture);
     }
+    // Everything is in the pixels when it returns: other threads may read them from now on.
+    SDL_RenderFlush(renderer_);
+    blitInBands(surface_, blits);
 }
 
 bool Picture::drawImageFile(const fs::path& file, const Rect& pixels, bool cover) {

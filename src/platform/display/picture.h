@@ -43,7 +43,8 @@ class Picture {
     void fillRect(const Rect& pixels, Color color, float cornerRadius = 0);
     void drawSprite(const Sprite& sprite, const Rect& pixels, Color tint = {1, 1, 1, 1},
                     bool flipX = false);
-    // Several sprites in this order, their rasters made together.
+    // Several sprites in this order, their rasters made together. All of it is in the pixels
+    // when it returns: another thread may read them then, while nothing more is drawn.
     struct SpriteDraw {
         const Sprite* sprite = nullptr;
         Rect pixels;

@@ -1,49 +1,108 @@
 #include "platform/display/png_file.h"
 
 #include <SDL.h>
-#include <png.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
-#include <csetjmp>
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <future>
 #include <vector>
 
 namespace platform::render {
 namespace {
 
-struct WriteState {
-    std::string message;
-};
+// Raw bytes (filter byte and RGBA) per band: a picture of the game's size splits into a few
+// bands, each deflated on a thread of its own. The band count follows from the size alone, so
+// the same picture always gives the same file.
+constexpr size_t kBandBytes = 128 * 1024;
+constexpr int kMaxBands = 8;
 
-void onPngError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<WriteState*>(png_get_error_ptr(png));
-    if (state) state->message = message ? message : "unknown PNG error";
-    png_longjmp(png, 1);
+void putBigEndian(std::vector<unsigned char>& out, uint32_t value) {
+    out.push_back(static_cast<unsigned char>(value >> 24));
+    out.push_back(static_cast<unsigned char>(value >> 16));
+    out.push_back(static_cast<unsigned char>(value >> 8));
+    out.push_back(static_cast<unsigned char>(value));
 }
 
-void onPngWarning(png_structp, png_const_charp) {}
+// A chunk whose data is `data`: length, type, data, then the CRC of type and data.
+void putChunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data,
+              uint32_t size) {
+    putBigEndian(out, size);
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    if (size > 0) crc = crc32(crc, data, size);
+    putBigEndian(out, static_cast<uint32_t>(crc));
+}
 
-// Kept out of the function that calls setjmp, so no local there is changed after it.
-bool encode(png_structp png, png_infop info, std::FILE* out, const SDL_Surface* s,
-            const std::vector<png_bytep>& rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(s->w), static_cast<png_uint_32>(s->h), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    // No filter and the fastest deflate: on the game's mostly flat-coloured pictures this
-    // writes files a fifth bigger than the library's default in a quarter of the time, and
-    // smaller than with a filter.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, Z_BEST_SPEED);
-    png_write_info(png, info);
-    // ARGB8888 lies in memory as B, G, R, A on a little-endian machine.
-    if (SDL_BYTEORDER == SDL_LIL_ENDIAN)
-        png_set_bgr(png);
-    else
-        png_set_swap_alpha(png);
-    png_write_image(png, const_cast<png_bytepp>(rows.data()));
-    png_write_end(png, nullptr);
+struct Band {
+    std::vector<unsigned char> deflated;  // raw deflate, ending on a byte boundary
+    uLong adler = 1;                      // of the band's raw bytes
+    uLong crc = 0;                        // of `deflated`
+    size_t rawBytes = 0;
+    bool ok = false;
+};
+
+// Rows [y0, y1) as PNG scanlines (filter byte 0, then R, G, B, A), deflated at the fastest
+// level. The last band finishes the stream; the others end with a full flush, so that the
+// bands laid end to end are one deflate stream, each band readable without the one before.
+Band deflateRows(const SDL_Surface* s, int y0, int y1, bool last) {
+    Band band;
+    const size_t rowBytes = 1 + static_cast<size_t>(s->w) * 4;
+    std::vector<unsigned char> raw(rowBytes * static_cast<size_t>(y1 - y0));
+    unsigned char* at = raw.data();
+    for (int y = y0; y < y1; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
+        *at++ = 0;  // no filter: on the game's flat-coloured pictures it packs smaller, faster
+        for (int x = 0; x < s->w; ++x) {
+            const uint32_t argb = row[x];
+            at[0] = static_cast<unsigned char>(argb >> 16);
+            at[1] = static_cast<unsigned char>(argb >> 8);
+            at[2] = static_cast<unsigned char>(argb);
+            at[3] = static_cast<unsigned char>(argb >> 24);
+            at += 4;
+        }
+    }
+    band.rawBytes = raw.size();
+    band.adler = adler32(1, raw.data(), static_cast<uInt>(raw.size()));
+
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return band;
+    band.deflated.resize(deflateBound(&z, static_cast<uLong>(raw.size())) + 64);
+    z.next_in = raw.data();
+    z.avail_in = static_cast<uInt>(raw.size());
+    bool done = false;
+    for (;;) {
+        z.next_out = band.deflated.data() + z.total_out;
+        z.avail_out = static_cast<uInt>(band.deflated.size() - z.total_out);
+        const int result = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
+        if (result == Z_STREAM_ERROR) break;
+        // A flush is complete when it left room in the output; a finish when the stream ends.
+        done = last ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0;
+        if (done || z.avail_out > 0) break;
+        band.deflated.resize(band.deflated.size() * 2);
+    }
+    band.deflated.resize(z.total_out);
+    deflateEnd(&z);
+    if (!done) return band;
+    band.crc = crc32(0, band.deflated.data(), static_cast<uInt>(band.deflated.size()));
+    band.ok = true;
+    return band;
+}
+
+bool writeAll(int fd, const unsigned char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
     return true;
 }
 
@@ -56,23 +115,66 @@ bool writePng(const SDL_Surface* s, const std::filesystem::path& file, std::stri
     };
     if (!s || !s->format || s->format->format != SDL_PIXELFORMAT_ARGB8888)
         return fail("only ARGB8888 pictures are written as PNG");
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) return fail(file.string() + " could not be opened for writing");
-    WriteState state;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_bytep> rows(static_cast<size_t>(s->h));
-    for (int y = 0; y < s->h; ++y)
-        rows[static_cast<size_t>(y)] =
-            static_cast<png_bytep>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-    const bool encoded = png && info && encode(png, info, out, s, rows);
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    const bool closed = std::fclose(out) == 0;
-    if (!encoded)
-        return fail(file.string() + " could not be written: " +
-                    (state.message.empty() ? "out of memory" : state.message));
-    if (!closed) return fail(file.string() + " could not be written to the disk");
+    if (s->w < 1 || s->h < 1) return fail("a PNG needs at least one pixel");
+
+    const size_t rowBytes = 1 + static_cast<size_t>(s->w) * 4;
+    const size_t total = rowBytes * static_cast<size_t>(s->h);
+    const int bands =
+        static_cast<int>(std::clamp<size_t>(total / kBandBytes, 1, std::min(kMaxBands, s->h)));
+    std::vector<std::future<Band>> made;
+    for (int b = 0; b < bands; ++b) {
+        const int y0 = s->h * b / bands, y1 = s->h * (b + 1) / bands;
+        const bool last = b == bands - 1;
+        // The first band is deflated here, while the threads do the rest.
+        made.push_back(std::async(b == 0 ? std::launch::deferred : std::launch::async, deflateRows,
+                                  s, y0, y1, last));
+    }
+
+    std::vector<unsigned char> head;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    head.insert(head.end(), kSignature, kSignature + 8);
+    std::vector<unsigned char> ihdr;
+    putBigEndian(ihdr, static_cast<uint32_t>(s->w));
+    putBigEndian(ihdr, static_cast<uint32_t>(s->h));
+    // 8 bits a channel, RGBA, deflate, adaptive filtering (each row says its own), no interlace.
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    putChunk(head, "IHDR", ihdr.data(), static_cast<uint32_t>(ihdr.size()));
+
+    std::vector<Band> done;
+    for (auto& f : made) done.push_back(f.get());
+    // The zlib stream: its header (fastest level), the bands, the Adler-32 of all raw bytes.
+    static const unsigned char kZlibHeader[2] = {0x78, 0x01};
+    uLong adler = 1;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>("IDAT"), 4);
+    crc = crc32(crc, kZlibHeader, 2);
+    size_t idatBytes = 2 + 4;
+    for (const Band& band : done) {
+        if (!band.ok)
+            return fail(file.string() + " could not be written: the picture would not compress");
+        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.rawBytes));
+        crc = crc32_combine(crc, band.crc, static_cast<z_off_t>(band.deflated.size()));
+        idatBytes += band.deflated.size();
+    }
+    if (idatBytes > 0x7fffffffu) return fail(file.string() + " would be too big a PNG");
+    std::vector<unsigned char> adlerBytes;
+    putBigEndian(adlerBytes, static_cast<uint32_t>(adler));
+    crc = crc32(crc, adlerBytes.data(), 4);
+
+    putBigEndian(head, static_cast<uint32_t>(idatBytes));
+    head.insert(head.end(), {'I', 'D', 'A', 'T'});
+    head.insert(head.end(), kZlibHeader, kZlibHeader + 2);
+    std::vector<unsigned char> tail = adlerBytes;
+    putBigEndian(tail, static_cast<uint32_t>(crc));
+    putChunk(tail, "IEND", nullptr, 0);
+
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(file.string() + " could not be opened for writing");
+    bool written = writeAll(fd, head.data(), head.size());
+    for (const Band& band : done)
+        written = written && writeAll(fd, band.deflated.data(), band.deflated.size());
+    written = written && writeAll(fd, tail.data(), tail.size());
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) return fail(file.string() + " could not be written to the disk");
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include "platform/system/log.h"
@@ -156,10 +158,31 @@ bool readCached(const fs::path& file, SpriteCache::Raster& r, std::string* damag
     return true;
 }
 
+// Rasters in a layout older than today's are never read again. The first process to write a
+// raster into a folder clears them: a new layout is exactly when rasters are written again.
+void removeOlderLayouts(const fs::path& folder) {
+    static std::mutex mutex;
+    static std::set<fs::path> swept;
+    {
+        std::lock_guard lock(mutex);
+        if (!swept.insert(folder).second) return;
+    }
+    constexpr const char* kOlderLayouts[] = {".argb"};
+    std::error_code ec;
+    std::vector<fs::path> old;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::end(it); it.increment(ec)) {
+        const fs::path& path = it->path();
+        for (const char* extension : kOlderLayouts)
+            if (path.extension() == extension) old.push_back(path);
+    }
+    for (const fs::path& path : old) fs::remove(path, ec);
+}
+
 void writeCached(const fs::path& file, const SDL_Surface* s, bool opaque, const SDL_Rect& content) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) return;
+    removeOlderLayouts(file.parent_path());
     const size_t rowBytes = static_cast<size_t>(s->w) * 4;
     std::string pixels;
     pixels.reserve(rowBytes * static_cast<size_t>(s->h));

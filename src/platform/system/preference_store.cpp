@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -494,6 +495,40 @@ void removeQuietly(const fs::path& path) {
     for (const char* suffix : kJournalSuffixes) fs::remove(path.string() + suffix, ignored);
 }
 
+// A start killed while it made a new store leaves that file behind under its own name, with the
+// number of the process that made it. Whoever makes the store later clears the ones whose
+// process is gone; a file of a start still running beside this one is left to that start.
+void removeStrayNewStores(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".new-";
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    std::vector<fs::path> strays;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::end(it); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos ||
+            !std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dash),
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const std::string pid = rest.substr(0, dash);
+        if (pid.size() > 9) continue;
+        const pid_t owner = static_cast<pid_t>(std::stol(pid));
+        const bool ownerGone = owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+        bool isJournal = false;
+        for (const char* suffix : kJournalSuffixes) isJournal = isJournal || name.ends_with(suffix);
+        if (ownerGone && !isJournal) strays.push_back(it->path());
+    }
+    for (const fs::path& stray : strays) {
+        removeQuietly(stray);
+        log::info(
+            fmt::format("preference store {}: removed {}, left by a start that was stopped "
+                        "while it made the store",
+                        file.string(), stray.filename().string()));
+    }
+}
+
 // A new store is made whole under a name of its own and then put in place, so a first start
 // neither switches a new file to WAL nor creates the table in it, each a handful of syncs on a
 // disk that may be busy. Nobody else sees the file while it is made, so it needs no journal; a
@@ -546,6 +581,7 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& file) {
     recoverOrphanJournals(file);
     const bool existed = pathExists(file);
     // A failure to make it this way says nothing yet: opening the path below reports it.
+    if (!existed && !folderError) removeStrayNewStores(file);
     const bool made = !existed && !folderError && makeFreshStore(file);
 
     OpenFailure failure;

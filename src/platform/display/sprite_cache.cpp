@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <set>
 #include <sstream>
 
@@ -138,10 +140,22 @@ bool readCached(const fs::path& file, SpriteCache::Raster& r, std::string* damag
                       : "it is longer than its pixels";
         return false;
     }
-    auto pixels = std::make_unique_for_overwrite<unsigned char[]>(bytes);
-    if (!readFully(fd, pixels.get(), bytes)) {
-        *damage = "it is cut short";
-        return false;
+    // The file mapped in as it lies in the page cache: no fresh memory to fault in and clear,
+    // and no copy. A cache file is only ever replaced whole, never written in place; a page
+    // written to here becomes this process's own.
+    std::shared_ptr<void> pixels;
+    const size_t fileBytes = kHeaderBytes + bytes;
+    if (void* mapped = ::mmap(nullptr, fileBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+        mapped != MAP_FAILED) {
+        pixels = std::shared_ptr<void>(static_cast<unsigned char*>(mapped) + kHeaderBytes,
+                                       [mapped, fileBytes](void*) { ::munmap(mapped, fileBytes); });
+    } else {
+        std::shared_ptr<unsigned char[]> own(new (std::nothrow) unsigned char[bytes]);
+        if (!own || !readFully(fd, own.get(), bytes)) {
+            *damage = "it is cut short";
+            return false;
+        }
+        pixels = std::shared_ptr<void>(own, own.get());
     }
     if (cachedChecksum(header, pixels.get(), bytes) != sum) {
         *damage = "its pixels do not match their checksum";
@@ -425,7 +439,7 @@ std::vector<std::shared_ptr<SDL_Surface>> SpriteCache::rasters(
             reportOnce(requests[i].sprite->file.string(), requests[i].sprite->path, r.error);
             continue;
         }
-        std::shared_ptr<unsigned char[]> pixels(std::move(r.pixels));
+        std::shared_ptr<void> pixels = std::move(r.pixels);
         surfaces[i] = std::shared_ptr<SDL_Surface>(
             r.surface, [pixels](SDL_Surface* surface) { SDL_FreeSurface(surface); });
         ++rasterisations_;

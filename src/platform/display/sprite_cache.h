@@ -100,7 +100,7 @@ class SpriteCache {
     // A raster made on a worker, before it becomes a texture.
     struct Raster {
         SDL_Surface* surface = nullptr;
-        std::unique_ptr<unsigned char[]> pixels;  // the surface's, when they are our own
+        std::shared_ptr<void> pixels;  // the surface's, when they are our own (or a file's)
         bool opaque = false;
         SDL_Rect content{0, 0, 0, 0};
         bool fromDisk = false;

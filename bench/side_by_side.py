@@ -4,7 +4,11 @@
     cmake --preset release && cmake --build --preset release
     python3 bench/side_by_side.py [--build build/release] [--rounds 5] [--display :46]
 
-Without DISPLAY (or with --display) it starts its own Xvfb. Each round runs the game and the
+Without DISPLAY (or with --display) it starts its own Xvfb. The bench stays connected to the
+display for the whole run, as a desktop's own clients do: a test server resets itself whenever
+its last client leaves, and a program that starts just then waits for the reset inside its
+first request to the server (20-50 ms here), a wait no player's desktop has and one that fell
+on whichever program happened to follow a quick exit. Each round runs the game and the
 bare program in turn (the order alternates), so the ratios compare runs made under the same
 load; the medians of the rounds are printed with each round's ratio, then the game's own
 figures against their goals:
@@ -26,8 +30,10 @@ figures against their goals:
 import argparse
 import json
 import os
+import re
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import sys
@@ -52,6 +58,27 @@ def run(command, env):
             except ValueError:
                 pass
     return figures
+
+
+def hold_display(display):
+    """A connection to the X server kept open for the run (None if the server wants an
+    authorisation this cannot give: the runs then go as before, with the server's resets)."""
+    m = re.fullmatch(r":(\d+)(\.\d+)?", display)
+    if not m:
+        return None
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        s.settimeout(5)
+        s.connect(f"/tmp/.X11-unix/X{m.group(1)}")
+        # The connection setup: little-endian, protocol 11.0, no authorisation.
+        s.sendall(b"l\0\x0b\0\0\0\0\0\0\0\0\0")
+        reply = s.recv(8)
+        if reply[:1] == b"\x01":
+            return s
+    except OSError:
+        pass
+    s.close()
+    return None
 
 
 def font():
@@ -125,9 +152,11 @@ def main():
     if args.display or not env.get("DISPLAY"):
         display = args.display or ":46"
         xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1080x1920x24", "-nolisten",
-                                 "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                 "tcp", "-noreset"], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
         time.sleep(1.0)
         env["DISPLAY"] = display
+    held = hold_display(env["DISPLAY"])
     # No sound card here; the game finds that out as it would on a player's machine.
     work = tempfile.mkdtemp(prefix="shaadi-side-by-side-")
     env["XDG_CACHE_HOME"] = os.path.join(work, "cache")
@@ -154,7 +183,9 @@ def main():
             rounds.append(pair)
 
         print(f"side by side, {args.rounds} interleaved rounds, {args.frames} frames each, "
-              f"renderer: software, display {env['DISPLAY']}")
+              f"renderer: software, display {env['DISPLAY']}"
+              + (" (held open by the bench)" if held else
+                 " (not held open: the server may reset between runs)"))
         print(f"{'figure':<28}{'game':>10}{'bare':>10}{'ratio':>8}   ratio by round")
         for key, label in [("median_ms", "frame median (ms)"), ("p95_ms", "frame p95 (ms)"),
                            ("rss_mb", "peak memory (MB)"),
@@ -211,6 +242,8 @@ def main():
                   f"for the drawing")
     finally:
         shutil.rmtree(work, ignore_errors=True)
+        if held:
+            held.close()
         if xvfb:
             xvfb.terminate()
             xvfb.wait(timeout=10)

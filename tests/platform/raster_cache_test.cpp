@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/mixer.h"
 #include "platform/data/assets.h"
@@ -217,6 +220,80 @@ TEST(PcmStreamTest, AStreamedClipSoundsAsTheDecodedOneAndALoopGoesOnFromTheStart
     }
     EXPECT_EQ(PcmStream::open(kFixture / "scene.json", false, &error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+// A one-second 441 Hz tone (a whole number of periods, so that a loop of it has no seam),
+// written as `bits`-bit PCM with `channels` channels at `rate`, played on and on: the music is
+// heard at its own pitch and level in both ears, across the seam too.
+TEST(PcmStreamTest, AToneStreamsAtItsPitchAndLevelInEveryFormatAndLoopsWithoutASeam) {
+    struct Case {
+        int bits, channels, rate;
+        double tolerance;  // the format's own rounding, and a little
+    };
+    const fs::path wav =
+        fs::temp_directory_path() / ("shaadi-tone-" + std::to_string(getpid()) + ".wav");
+    for (const Case c : {Case{16, 1, 22050, 1e-3}, Case{16, 2, 22050, 1e-3},
+                         Case{8, 1, 22050, 1e-2}, Case{16, 1, 44100, 1e-3}}) {
+        SCOPED_TRACE(std::to_string(c.bits) + "-bit, " + std::to_string(c.channels) +
+                     " channel(s), " + std::to_string(c.rate) + " Hz");
+        constexpr double kPi = 3.14159265358979323846, kHz = 441, kLevel = 0.5;
+        std::vector<char> data;
+        for (int i = 0; i < c.rate; ++i) {
+            const double v = kLevel * std::sin(2 * kPi * kHz * i / c.rate);
+            for (int ch = 0; ch < c.channels; ++ch) {
+                if (c.bits == 8) {
+                    data.push_back(
+                        static_cast<char>(static_cast<uint8_t>(std::lround(128 + v * 127))));
+                } else {
+                    const auto s = static_cast<int16_t>(std::lround(v * 32767));
+                    data.push_back(static_cast<char>(s & 0xff));
+                    data.push_back(static_cast<char>((s >> 8) & 0xff));
+                }
+            }
+        }
+        {
+            std::ofstream out(wav, std::ios::binary | std::ios::trunc);
+            auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+            auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+            const auto bytes = static_cast<uint32_t>(data.size());
+            const auto frameBytes = static_cast<uint16_t>(c.channels * c.bits / 8);
+            out.write("RIFF", 4);
+            u32(36 + bytes);
+            out.write("WAVEfmt ", 8);
+            u32(16);
+            u16(1);
+            u16(static_cast<uint16_t>(c.channels));
+            u32(static_cast<uint32_t>(c.rate));
+            u32(static_cast<uint32_t>(c.rate) * frameBytes);
+            u16(frameBytes);
+            u16(static_cast<uint16_t>(c.bits));
+            out.write("data", 4);
+            u32(bytes);
+            out.write(data.data(), bytes);
+        }
+        std::string error;
+        auto stream = PcmStream::open(wav, true, &error);
+        ASSERT_TRUE(stream) << error;
+        // Two and a half passes, read in pieces of odd sizes.
+        std::vector<float> heard;
+        std::vector<float> buffer(1024 * kMixChannels);
+        for (size_t n = 1; heard.size() < 2.5 * kMixRate * kMixChannels; n = (n * 7 + 331) % 1024) {
+            ASSERT_EQ(stream->read(buffer.data(), n), n) << "a loop never ends";
+            heard.insert(heard.end(), buffer.begin(),
+                         buffer.begin() + static_cast<long>(n * kMixChannels));
+        }
+        double worst = 0;
+        // Past the first few frames, which start from silence.
+        for (size_t f = 64; f < heard.size() / kMixChannels; ++f) {
+            const double want =
+                kLevel * std::sin(2 * kPi * kHz * static_cast<double>(f) / kMixRate);
+            for (int ch = 0; ch < kMixChannels; ++ch)
+                worst = std::max(
+                    worst, std::abs(heard[f * kMixChannels + static_cast<size_t>(ch)] - want));
+        }
+        EXPECT_LT(worst, c.tolerance);
+    }
+    fs::remove(wav);
 }
 
 }  // namespace

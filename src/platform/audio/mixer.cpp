@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,37 @@ constexpr float kReleasePerFrame = 0.9995f;
 int16_t toSample(float v) {
     return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
 }
+
+// Doubling the rate: the value halfway between two source frames is a Kaiser-windowed sinc
+// over kHalfTaps frames on each side. It passes a 22.05 kHz file's sound up to about 10 kHz
+// and keeps its mirror image above 11 kHz out.
+constexpr int kHalfTaps = 16;
+
+double besselI0(double x) {
+    double sum = 1, term = 1;
+    for (int k = 1; k < 40; ++k) {
+        term *= (x / (2 * k)) * (x / (2 * k));
+        sum += term;
+    }
+    return sum;
+}
+
+const std::array<float, kHalfTaps> kHalfway = [] {
+    constexpr double kPi = 3.14159265358979323846, kBeta = 8.6;
+    std::array<double, kHalfTaps> h{};
+    double total = 0;
+    for (int j = 0; j < kHalfTaps; ++j) {
+        const double t = j + 0.5;  // from the halfway point to the frame on either side
+        const double r = t / (kHalfTaps + 0.5);
+        h[static_cast<size_t>(j)] = std::sin(kPi * t) / (kPi * t) *
+                                    besselI0(kBeta * std::sqrt(1 - r * r)) / besselI0(kBeta);
+        total += 2 * h[static_cast<size_t>(j)];
+    }
+    // A steady level stays the same.
+    std::array<float, kHalfTaps> out{};
+    for (size_t j = 0; j < out.size(); ++j) out[j] = static_cast<float>(h[j] / total);
+    return out;
+}();
 
 }  // namespace
 
@@ -96,6 +128,15 @@ std::unique_ptr<PcmStream> PcmStream::open(const std::filesystem::path& file, bo
     s->dataBytes_ -= s->dataBytes_ % static_cast<uint32_t>(s->frameBytes_);
     if (s->dataBytes_ == 0) return fail("no sound data in the WAV file");
     s->loop_ = loop;
+    s->channels_ = channels;
+    s->bits_ = bits;
+    if (rate * 2 == kMixRate) {
+        // Silence before the start, as the filter reaches back.
+        s->doubled_ = true;
+        s->source_.assign(static_cast<size_t>(kHalfTaps) * channels, 0.0f);
+        s->next_ = kHalfTaps;
+        return s;
+    }
     s->stream_ =
         SDL_NewAudioStream(bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(channels),
                            static_cast<int>(rate), AUDIO_F32SYS, kMixChannels, kMixRate);
@@ -103,27 +144,16 @@ std::unique_ptr<PcmStream> PcmStream::open(const std::filesystem::path& file, bo
     return s;
 }
 
-PcmStream::~PcmStream() {
-    if (stream_) SDL_FreeAudioStream(stream_);
-}
-
-size_t PcmStream::read(float* out, size_t frames) {
-    const int wanted = static_cast<int>(frames * kMixChannels * sizeof(float));
-    char chunk[8192];
-    while (SDL_AudioStreamAvailable(stream_) < wanted && !flushed_) {
+uint32_t PcmStream::readChunk(char* chunk, uint32_t size) {
+    for (;;) {
         if (readBytes_ == dataBytes_) {
-            if (loop_) {
-                // On from the start: the converter carries over the end, so the loop has no seam.
-                readBytes_ = 0;
-                in_.clear();
-                in_.seekg(dataStart_);
-            } else {
-                SDL_AudioStreamFlush(stream_);
-                flushed_ = true;
-                break;
-            }
+            if (!loop_) return 0;
+            // On from the start: what converts it carries over the end, so the loop has no seam.
+            readBytes_ = 0;
+            in_.clear();
+            in_.seekg(dataStart_);
         }
-        const uint32_t n = std::min<uint32_t>(sizeof chunk, dataBytes_ - readBytes_);
+        const uint32_t n = std::min<uint32_t>(size, dataBytes_ - readBytes_);
         in_.read(chunk, n);
         const auto got = static_cast<uint32_t>(in_.gcount());
         if (got == 0) {  // the file was cut short under us: end here
@@ -132,6 +162,90 @@ size_t PcmStream::read(float* out, size_t frames) {
             continue;
         }
         readBytes_ += got;
+        return got;
+    }
+}
+
+size_t PcmStream::readDoubled(float* out, size_t frames) {
+    const auto channels = static_cast<size_t>(channels_);
+    auto available = [&] { return source_.size() / channels; };
+    size_t made = 0;
+    while (made < frames) {
+        // Making the frames of source frame k reaches kHalfTaps frames past it.
+        while (!ended_ && available() <= next_ + kHalfTaps) {
+            char chunk[8192];
+            const uint32_t got = readChunk(chunk, sizeof chunk);
+            if (got == 0) {
+                source_.insert(source_.end(), static_cast<size_t>(kHalfTaps) * channels, 0.0f);
+                ended_ = true;
+                break;
+            }
+            // Chunks hold whole frames; the part of one left by a file cut short is dropped.
+            const size_t samples = got / static_cast<uint32_t>(frameBytes_) * channels;
+            const size_t at = source_.size();
+            source_.resize(at + samples);
+            if (bits_ == 8) {
+                for (size_t i = 0; i < samples; ++i)
+                    source_[at + i] =
+                        static_cast<float>(static_cast<uint8_t>(chunk[i])) * (1.0f / 128.0f) - 1.0f;
+            } else {
+                for (size_t i = 0; i < samples; ++i) {
+                    // Little-endian in the file, whatever the machine.
+                    const auto v =
+                        static_cast<int16_t>(static_cast<uint8_t>(chunk[i * 2]) |
+                                             static_cast<uint8_t>(chunk[i * 2 + 1]) << 8);
+                    source_[at + i] = static_cast<float>(v) * (1.0f / 32768.0f);
+                }
+            }
+        }
+        // After the end, the silence that closes it is only reached back into.
+        if (next_ + kHalfTaps >= available()) break;
+        for (; made < frames && next_ + kHalfTaps < available(); ++made) {
+            float value[2] = {0, 0};
+            for (size_t c = 0; c < channels; ++c) {
+                const float* x = source_.data() + next_ * channels + c;
+                if (!between_) {
+                    value[c] = *x;
+                } else {
+                    // Halfway between frames k and k + 1: a windowed sinc, symmetric about it.
+                    float v = 0;
+                    for (int j = 0; j < kHalfTaps; ++j)
+                        v += kHalfway[j] *
+                             (x[-static_cast<ptrdiff_t>(j * channels)] + x[(j + 1) * channels]);
+                    value[c] = v;
+                }
+            }
+            out[made * 2] = value[0];
+            out[made * 2 + 1] = channels == 2 ? value[1] : value[0];
+            if (between_) ++next_;
+            between_ = !between_;
+        }
+        // Frames far behind are no longer reached.
+        if (next_ > 8192 + kHalfTaps) {
+            const size_t drop = next_ - kHalfTaps;
+            source_.erase(source_.begin(),
+                          source_.begin() + static_cast<ptrdiff_t>(drop * channels));
+            next_ -= drop;
+        }
+    }
+    return made;
+}
+
+PcmStream::~PcmStream() {
+    if (stream_) SDL_FreeAudioStream(stream_);
+}
+
+size_t PcmStream::read(float* out, size_t frames) {
+    if (doubled_) return readDoubled(out, frames);
+    const int wanted = static_cast<int>(frames * kMixChannels * sizeof(float));
+    char chunk[8192];
+    while (SDL_AudioStreamAvailable(stream_) < wanted && !flushed_) {
+        const uint32_t got = readChunk(chunk, sizeof chunk);
+        if (got == 0) {
+            SDL_AudioStreamFlush(stream_);
+            flushed_ = true;
+            break;
+        }
         SDL_AudioStreamPut(stream_, chunk, static_cast<int>(got));
     }
     const int got = SDL_AudioStreamGet(stream_, out, wanted);

@@ -46,13 +46,27 @@ class PcmStream {
 
   private:
     PcmStream() = default;
+    // Up to `size` bytes of the file's sound data, from the start again when it loops; 0 at
+    // the end.
+    uint32_t readChunk(char* chunk, uint32_t size);
+    size_t readDoubled(float* out, size_t frames);
+
     std::ifstream in_;
     std::streamoff dataStart_ = 0;
     uint32_t dataBytes_ = 0, readBytes_ = 0;
     int frameBytes_ = 0;
+    int channels_ = 0, bits_ = 0;
     bool loop_ = false;
     bool flushed_ = false;
-    SDL_AudioStream* stream_ = nullptr;
+    SDL_AudioStream* stream_ = nullptr;  // the general converter
+    // A file at half the mix rate (the music) is doubled here instead: the source's samples,
+    // with one from a short filter between each two. Source frames as floats, kept from a
+    // little before the next one to make; when the file has ended, a few silent frames close it.
+    bool doubled_ = false;
+    std::vector<float> source_;
+    size_t next_ = 0;       // the source frame whose two output frames come next
+    bool between_ = false;  // the first of them was made
+    bool ended_ = false;
 };
 
 class Mixer {

@@ -50,6 +50,10 @@ class SdlAudioDevice : public MixingAudioDevice {
                 silent_ = true;
                 mixer().stopAll();
                 log::info("Playing without sound: " + why);
+                // Without a device nothing needs SDL's audio: its thread that watches for sound
+                // cards would otherwise wake up for as long as the game runs.
+                if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                audioStarted_ = false;
             }
         });
     }

@@ -24,6 +24,12 @@ namespace {
 constexpr const char* kTitle = "Shaadi Stylist";
 // A press that moves further than this (canvas units) is a drag, as in the event system.
 constexpr float kDragThreshold = 24;
+// A backdrop is drawn once the first commands (at least this many) stayed the same for a run of
+// frames; one that lasts less than a second makes the next run twice as long, up to a limit.
+constexpr size_t kBackdropFewestCommands = 2;
+constexpr int kSteadyFrames = 10;
+constexpr int kMostSteadyFrames = 480;
+constexpr uint64_t kShortLivedBackdrop = 60;
 
 std::string sdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
@@ -121,6 +127,10 @@ std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::str
     display->vsync_ = options.vsync;
     // An accelerated renderer's back buffer is gone after each present: it keeps the texture.
     display->direct_ = options.direct && !full && display->rendererName() == "software";
+    // The software renderer blends pixel by pixel: under a few small changes the same layers
+    // would be blended again every frame.
+    display->keepBackdrop_ = display->drawChanges_ && display->rendererName() == "software";
+    display->framesBeforeBackdrop_ = kSteadyFrames;
     return display;
 }
 
@@ -219,6 +229,7 @@ bool Display::startWindow(const DisplayOptions& options, std::string* error) {
 Display::~Display() {
     frame_.reset();  // its textures belong to the renderer
     if (target_) SDL_DestroyTexture(target_);
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -395,8 +406,9 @@ bool Display::render(Engine& engine) {
         damage = list_->damageSince(*shown_);
         if (damage.empty()) return false;  // the same picture as the last frame
     }
+    if (keepBackdrop_) updateBackdrop(list_->samePrefix(*shown_), ow, oh);
     if (kept) SDL_SetRenderTarget(renderer_, target_);
-    list_->draw(renderer_, damage);
+    list_->draw(renderer_, damage, backdropCommands_ > 0 ? backdrop_ : nullptr, backdropCommands_);
     lastDrawnPixels_ = 0;
     for (const SDL_Rect& r : damage) lastDrawnPixels_ += static_cast<long>(r.w) * r.h;
     if (damage.empty()) lastDrawnPixels_ = static_cast<long>(ow) * oh;
@@ -417,6 +429,55 @@ bool Display::render(Engine& engine) {
         SDL_RenderPresent(renderer_);
     }
     return true;
+}
+
+void Display::dropBackdrop() {
+    // Kept for a later run too short-lived to pay for the drawing: wait longer next time.
+    framesBeforeBackdrop_ = frames_ - backdropFrame_ < kShortLivedBackdrop
+                                ? std::min(framesBeforeBackdrop_ * 2, kMostSteadyFrames)
+                                : kSteadyFrames;
+    backdropCommands_ = 0;
+    steadyFrames_ = 0;
+}
+
+void Display::updateBackdrop(size_t same, int w, int h) {
+    if (backdropCommands_ > 0 &&
+        (same < backdropCommands_ || w != backdropWidth_ || h != backdropHeight_))
+        dropBackdrop();
+    if (backdropCommands_ > 0) return;
+    if (same < kBackdropFewestCommands) {
+        steadyFrames_ = 0;
+        return;
+    }
+    steadyCommands_ = steadyFrames_ == 0 ? same : std::min(steadyCommands_, same);
+    if (++steadyFrames_ < framesBeforeBackdrop_) return;
+    if (!backdrop_ || backdropWidth_ != w || backdropHeight_ != h) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        // The format of the pixels drawn into, so that the same blending makes the same pixels.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (headless_) {
+            format = surface_->format->format;
+        } else if (direct_) {
+            if (SDL_Surface* window = SDL_GetWindowSurface(window_))
+                format = window->format->format;
+        }
+        backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        backdropWidth_ = backdrop_ ? w : 0;
+        backdropHeight_ = backdrop_ ? h : 0;
+        if (!backdrop_) {
+            keepBackdrop_ = false;  // drawn without one, as before
+            return;
+        }
+        SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) {
+        keepBackdrop_ = false;
+        return;
+    }
+    list_->drawFirst(renderer_, steadyCommands_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    backdropCommands_ = steadyCommands_;
+    backdropFrame_ = frames_;
 }
 
 Uint64 Display::refreshPeriod() {

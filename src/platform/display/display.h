@@ -106,6 +106,10 @@ class Display {
     bool ensureTarget(int width, int height);
     void routePointerToAds(Engine& engine);
     void waitForRefresh();
+    // The picture of the frame's first commands that stayed the same for a while, kept so that
+    // a changed rectangle starts from it instead of drawing them again.
+    void updateBackdrop(size_t samePrefix, int width, int height);
+    void dropBackdrop();
     // The screen's refresh period in performance-counter ticks.
     uint64_t refreshPeriod();
 
@@ -135,6 +139,16 @@ class Display {
     bool fullscreen_ = false;
     int windowedW_ = 0, windowedH_ = 0;
     uint64_t frames_ = 0;
+    SDL_Texture* backdrop_ = nullptr;
+    int backdropWidth_ = 0, backdropHeight_ = 0;
+    size_t backdropCommands_ = 0;  // 0: none kept
+    bool keepBackdrop_ = false;    // software drawing, which blends pixel by pixel
+    // Frames in a row whose first commands stayed the same, the fewest that did, and how many
+    // frames such a run must last before a backdrop is drawn from it.
+    int steadyFrames_ = 0;
+    size_t steadyCommands_ = 0;
+    int framesBeforeBackdrop_ = 0;
+    uint64_t backdropFrame_ = 0;  // the frame it was drawn at
 };
 
 // Sends pointer events to the ad overlay before the scene: a shown full-screen ad, the open

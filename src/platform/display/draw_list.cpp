@@ -232,15 +232,21 @@ bool DrawList::sameCommand(const DrawList& other, const DrawCommand& a,
     return false;
 }
 
+size_t DrawList::samePrefix(const DrawList& before) const {
+    if (width_ != before.width_ || height_ != before.height_) return 0;
+    size_t prefix = 0;
+    while (prefix < commands_.size() && prefix < before.commands_.size() &&
+           sameCommand(before, commands_[prefix], before.commands_[prefix]))
+        ++prefix;
+    return prefix;
+}
+
 std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before) const {
     const SDL_Rect whole{0, 0, width_, height_};
     if (width_ != before.width_ || height_ != before.height_) return {whole};
     const std::vector<DrawCommand>& now = commands_;
     const std::vector<DrawCommand>& then = before.commands_;
-    size_t prefix = 0;
-    while (prefix < now.size() && prefix < then.size() &&
-           sameCommand(before, now[prefix], then[prefix]))
-        ++prefix;
+    const size_t prefix = samePrefix(before);
     size_t suffix = 0;
     while (prefix + suffix < now.size() && prefix + suffix < then.size() &&
            sameCommand(before, now[now.size() - 1 - suffix], then[then.size() - 1 - suffix]))
@@ -270,13 +276,14 @@ std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before) const {
     return damage;
 }
 
-void DrawList::widenOverScaled(std::vector<SDL_Rect>& regions) const {
+void DrawList::widenOverScaled(std::vector<SDL_Rect>& regions, size_t first) const {
     // A scaled copy cut to a clip can land its pixels a little differently from the whole copy,
     // so a region that touches one takes all of it.
     for (bool grew = true; grew;) {
         grew = false;
         for (SDL_Rect& region : regions) {
-            for (const DrawCommand& c : commands_) {
+            for (size_t i = first; i < commands_.size(); ++i) {
+                const DrawCommand& c = commands_[i];
                 if (c.kind == DrawCommand::Kind::Copy && c.scaled && overlaps(region, c.bounds) &&
                     !contains(region, c.bounds)) {
                     region = unite(region, c.bounds);
@@ -288,13 +295,13 @@ void DrawList::widenOverScaled(std::vector<SDL_Rect>& regions) const {
     }
 }
 
-std::vector<bool> DrawList::covered() const {
+std::vector<bool> DrawList::covered(size_t end) const {
     // Walking back from the top, the few largest opaque rectangles drawn later; anything
     // entirely inside one of them would be painted over.
     constexpr size_t kCovers = 4;
     std::vector<bool> skip(commands_.size(), false);
     std::vector<SDL_Rect> covers;
-    for (size_t i = commands_.size(); i-- > 0;) {
+    for (size_t i = std::min(end, commands_.size()); i-- > 0;) {
         const DrawCommand& c = commands_[i];
         for (const SDL_Rect& cover : covers) {
             if (contains(cover, c.bounds)) {
@@ -354,15 +361,21 @@ void DrawList::drawCommand(SDL_Renderer* renderer, const DrawCommand& c) const {
     }
 }
 
-void DrawList::draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& wanted) const {
+void DrawList::draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& wanted,
+                    SDL_Texture* backdrop, size_t drawnInBackdrop) const {
     const bool whole = wanted.empty();
     std::vector<SDL_Rect> regions = wanted;
     if (whole) regions.push_back({0, 0, width_, height_});
-    widenOverScaled(regions);
-    const std::vector<bool> skip = covered();
+    const size_t first = backdrop ? std::min(drawnInBackdrop, commands_.size()) : 0;
+    // A scaled copy in the backdrop was drawn whole there already.
+    widenOverScaled(regions, first);
+    const std::vector<bool> skip = covered(commands_.size());
     for (const SDL_Rect& region : regions) {
-        SDL_Rect current{-1, -1, -1, -1};
-        for (size_t i = 0; i < commands_.size(); ++i) {
+        SDL_Rect current = region;
+        SDL_RenderSetClipRect(renderer, &region);
+        // The backdrop's pixels are the first commands' own: copied, not blended.
+        if (backdrop) SDL_RenderCopy(renderer, backdrop, &region, &region);
+        for (size_t i = first; i < commands_.size(); ++i) {
             const DrawCommand& c = commands_[i];
             if (skip[i] || (!whole && !overlaps(c.bounds, region))) continue;
             const SDL_Rect clip = intersection(c.clip, region);
@@ -372,6 +385,22 @@ void DrawList::draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& wanted)
             }
             drawCommand(renderer, c);
         }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void DrawList::drawFirst(SDL_Renderer* renderer, size_t count) const {
+    count = std::min(count, commands_.size());
+    const std::vector<bool> skip = covered(count);
+    SDL_Rect current{-1, -1, -1, -1};
+    for (size_t i = 0; i < count; ++i) {
+        const DrawCommand& c = commands_[i];
+        if (skip[i]) continue;
+        if (!sameRect(c.clip, current)) {
+            SDL_RenderSetClipRect(renderer, &c.clip);
+            current = c.clip;
+        }
+        drawCommand(renderer, c);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }

@@ -71,18 +71,26 @@ class DrawList {
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
 
+    // How many commands, from the first, are the same as `before`'s.
+    size_t samePrefix(const DrawList& before) const;
     // The rectangles where this frame differs from `before`: empty when it draws the same.
     std::vector<SDL_Rect> damageSince(const DrawList& before) const;
     // Draws the commands that touch `regions`, each clipped to its own clip and the region; all
-    // of them over all of the output when `regions` is empty.
-    void draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& regions) const;
+    // of them over all of the output when `regions` is empty. With a backdrop, a picture of the
+    // first `drawnInBackdrop` commands drawn whole (drawFirst), each region starts from its
+    // pixels and only the later commands are drawn over them.
+    void draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& regions,
+              SDL_Texture* backdrop = nullptr, size_t drawnInBackdrop = 0) const;
+    // Draws the first `count` commands over all of the output, as a backdrop for draw.
+    void drawFirst(SDL_Renderer* renderer, size_t count) const;
 
   private:
     bool sameCommand(const DrawList& other, const DrawCommand& a, const DrawCommand& b) const;
     void drawCommand(SDL_Renderer* renderer, const DrawCommand& c) const;
-    // Grows the regions over every scaled copy they touch, which is drawn whole.
-    void widenOverScaled(std::vector<SDL_Rect>& regions) const;
-    std::vector<bool> covered() const;
+    // Grows the regions over every scaled copy from `first` on they touch, which is drawn whole.
+    void widenOverScaled(std::vector<SDL_Rect>& regions, size_t first) const;
+    // The commands before `end` that a later opaque one before `end` paints over entirely.
+    std::vector<bool> covered(size_t end) const;
 
     int width_ = 0, height_ = 0;
     SDL_Rect clip_{};

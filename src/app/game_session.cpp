@@ -97,49 +97,32 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
     }
 
     // The window: most of a start is SDL connecting to the display, a wait on the display
-    // server. Meanwhile a thread of its own opens the preferences, makes the engine and builds
-    // scene 0. It reads the window's size from the preferences as soon as they are open and
-    // hands it over; nothing here touches what that thread makes until it has finished.
+    // server. Meanwhile a thread of its own opens the preferences, makes the engine, builds
+    // scene 0 and lays its first frame out at the window's size (kept in the preferences),
+    // making the frame's rasters and texts. Nothing here touches what that thread makes until
+    // it has finished.
     installCrashHandlers(dataDir);
-    std::promise<platform::DisplayOptions> prefsOpen;
-    std::future<platform::DisplayOptions> prefsOpened = prefsOpen.get_future();
+    platform::DisplayOptions window;
+    std::unique_ptr<platform::render::FrameRenderer> ahead;
     std::string sceneError;
+    auto build = [&session, &window, &ahead, &sceneError] {
+        session->openPreferences();
+        window = session->displayOptions();
+        session->setUpGame();
+        if (!session->loadFirstScene(&sceneError)) return false;
+        ahead = platform::Display::layOutAhead(*session->engine_, window);
+        return true;
+    };
     std::future<bool> built;
     try {
-        built = std::async(std::launch::async, [&session, &prefsOpen, &sceneError] {
-            bool opened = false;
-            try {
-                session->openPreferences();
-                opened = true;
-                prefsOpen.set_value(session->displayOptions());
-                session->setUpGame();
-                return session->loadFirstScene(&sceneError);
-            } catch (...) {
-                if (!opened) prefsOpen.set_exception(std::current_exception());
-                throw;
-            }
-        });
+        built = std::async(std::launch::async, build);
     } catch (const std::system_error&) {
-        // no thread to spare: all of it happens here, after the display
+        // no thread to spare: it is all made here, after the display has started
     }
     session->videoStart_ = std::make_unique<platform::VideoStart>();
-    bool sceneBuilt = false;
+    const bool sceneBuilt = built.valid() ? built.get() : build();
     std::string why;
-    bool windowOpen = false;
-    if (built.valid()) {
-        try {
-            windowOpen = session->openDisplay(prefsOpened.get(), &why);
-        } catch (...) {
-            built.wait();
-            throw;
-        }
-        sceneBuilt = built.get();
-    } else {
-        session->openPreferences();
-        session->setUpGame();
-        windowOpen = session->ensureDisplay(&why);
-        sceneBuilt = windowOpen && session->loadFirstScene(&sceneError);
-    }
+    const bool windowOpen = session->openDisplay(window, &why, std::move(ahead));
     if (!windowOpen) {
         *error = "cannot open the window: " + why;
         return nullptr;
@@ -279,11 +262,12 @@ platform::DisplayOptions GameSession::displayOptions() const {
 }
 
 bool GameSession::ensureDisplay(std::string* error) {
-    return display_ || openDisplay(displayOptions(), error);
+    return display_ || openDisplay(displayOptions(), error, nullptr);
 }
 
-bool GameSession::openDisplay(const platform::DisplayOptions& display, std::string* error) {
-    display_ = platform::Display::create(display, error);
+bool GameSession::openDisplay(const platform::DisplayOptions& display, std::string* error,
+                              std::unique_ptr<platform::render::FrameRenderer> ahead) {
+    display_ = platform::Display::create(display, error, std::move(ahead));
     return display_ != nullptr;
 }
 

@@ -16,6 +16,9 @@ namespace platform {
 class Controllers;
 class Display;
 class VideoStart;
+namespace render {
+class FrameRenderer;
+}
 }  // namespace platform
 
 namespace app {
@@ -55,13 +58,14 @@ class GameSession {
   private:
     explicit GameSession(Options options);
     bool ensureDisplay(std::string* error);
-    bool openDisplay(const platform::DisplayOptions& display, std::string* error);
+    bool openDisplay(const platform::DisplayOptions& display, std::string* error,
+                     std::unique_ptr<platform::render::FrameRenderer> ahead);
     // The window as the player left it (size, full screen), unless the command line says
     // otherwise; read from the preferences.
     platform::DisplayOptions displayOptions() const;
     // The parts of a start, in this order. Windowed, the last three run on a thread of their
-    // own while SDL connects to the display (the preferences first: the window's size is kept
-    // there); the crash handlers are installed on the main thread.
+    // own while SDL connects to the display; the crash handlers are installed on the main
+    // thread.
     static void installCrashHandlers(const std::filesystem::path& dataDir);
     void openPreferences();
     void setUpGame();

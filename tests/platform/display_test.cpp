@@ -307,6 +307,39 @@ TEST_F(DisplayTest, TheSameStateGivesTheSamePixels) {
     EXPECT_EQ(readText(dir_ / "a.png"), readText(dir_ / "b.png"));
 }
 
+TEST_F(DisplayTest, AFrameLaidOutAheadOfItsWindowIsDrawnAsTheSamePicture) {
+    // Laid out at the window's size, its rasters and texts are what the window draws: the
+    // sprites are gone from the disk by then and no text is rendered again. At another size it
+    // goes unused and the window makes its own.
+    const fs::path assets = dir_ / "assets";
+    fs::copy(kFixture, assets, fs::copy_options::recursive);
+    struct Case {
+        int width, height;
+        bool used;
+    };
+    for (const Case& c : {Case{540, 960, true}, Case{600, 800, false}}) {
+        SCOPED_TRACE(testing::Message() << "laid out at " << c.width << "x" << c.height);
+        start(assets);
+        shoot("want.png");
+        display_.reset();
+        auto ahead = Display::layOutAhead(*engine_, {.width = c.width, .height = c.height});
+        ASSERT_TRUE(ahead);
+        if (c.used) fs::rename(assets / "sprites", dir_ / "away");
+        std::string error;
+        display_ = Display::create({.width = 540, .height = 960, .headless = true}, &error,
+                                   std::move(ahead));
+        ASSERT_TRUE(display_) << error;
+        shoot("got.png");
+        if (c.used) fs::rename(dir_ / "away", assets / "sprites");
+        EXPECT_EQ(readText(dir_ / "got.png"), readText(dir_ / "want.png"));
+        EXPECT_EQ(display_->frameRenderer().texts().renders() == 0, c.used);
+        for (const LogLine& line : log::lines())
+            EXPECT_EQ(line.text.find("cannot be drawn"), std::string::npos) << line.text;
+    }
+    // Full screen takes the desktop's size, not known before the window opens.
+    EXPECT_EQ(Display::layOutAhead(*engine_, {.fullscreen = true}), nullptr);
+}
+
 TEST_F(DisplayTest, BadRequestsFailWithAReason) {
     std::string error;
     EXPECT_EQ(Display::create({.width = 0, .height = 960, .headless = true}, &error), nullptr);

@@ -109,7 +109,23 @@ void Display::routePointerToAds(Engine& engine) {
         [state = adPointer_](const PointerEvent& e) { return (*state)(e); });
 }
 
+std::unique_ptr<render::FrameRenderer> Display::layOutAhead(Engine& engine,
+                                                            const DisplayOptions& options) {
+    // Full screen takes the desktop's size, known once the window is there.
+    if (options.headless || options.fullscreen || options.width < 1 || options.height < 1)
+        return nullptr;
+    auto ahead = std::make_unique<render::FrameRenderer>(nullptr);
+    render::DrawList list;
+    ahead->build(engine, options.width, options.height, list);
+    return ahead;
+}
+
 std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::string* error) {
+    return create(options, error, nullptr);
+}
+
+std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::string* error,
+                                         std::unique_ptr<render::FrameRenderer> ahead) {
     std::unique_ptr<Display> display(new Display());
     std::string why;
     const bool ok = options.headless ? display->startHeadless(options, &why)
@@ -119,6 +135,7 @@ std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::str
         return nullptr;
     }
     display->frame_ = std::make_unique<render::FrameRenderer>(display->renderer_);
+    if (ahead) display->frame_->takeAhead(*ahead);
     display->list_ = std::make_unique<render::DrawList>();
     display->shown_ = std::make_unique<render::DrawList>();
     const char* draw = std::getenv("SHAADI_DRAW");

@@ -58,6 +58,15 @@ class Display {
     // letterboxed to 9:16. Headless: SDL's dummy video driver and an offscreen software
     // surface of width x height. Null with *error set when SDL cannot start.
     static std::unique_ptr<Display> create(const DisplayOptions& options, std::string* error);
+    // The same; `ahead` laid the first frame out before the window opened (layOutAhead, may
+    // be null): what it made is drawn instead of being made again.
+    static std::unique_ptr<Display> create(const DisplayOptions& options, std::string* error,
+                                           std::unique_ptr<render::FrameRenderer> ahead);
+    // The engine's frame laid out for the window `options` describes, before it opens and on
+    // any thread (nothing of SDL's video is touched): its sprites' rasters and its texts are
+    // made meanwhile. Null when the window's size cannot be known yet (full screen).
+    static std::unique_ptr<render::FrameRenderer> layOutAhead(Engine& engine,
+                                                              const DisplayOptions& options);
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
     ~Display();

@@ -27,6 +27,7 @@ constexpr Color kBackgroundColor{0.96f, 0.91f, 0.85f, 1};
 
 class FrameRenderer {
   public:
+    // Without a renderer it only lays frames out (build), making their rasters and texts.
     explicit FrameRenderer(SDL_Renderer* renderer);
 
     // Records the frame for an output of outputWidth x outputHeight pixels, its sprites ready.
@@ -34,6 +35,11 @@ class FrameRenderer {
     // Records it and draws all of it into the renderer's current target.
     void draw(Engine& engine, int outputWidth, int outputHeight);
     const Viewport& viewport() const { return viewport_; }
+    // What `ahead` (without a renderer) made for the frames it laid out is this one's to draw.
+    void takeAhead(FrameRenderer& ahead) {
+        sprites_.takeAhead(ahead.sprites_);
+        texts_.takeAhead(ahead.texts_);
+    }
     SpriteCache& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
 

@@ -311,11 +311,28 @@ SpriteCache::~SpriteCache() {
     workers_.reset();
     for (Entry& e : entries_) {
         if (e.ref.texture) SDL_DestroyTexture(e.ref.texture);
+        if (e.ahead && e.ahead->surface) SDL_FreeSurface(e.ahead->surface);
+    }
+    dropAhead();
+}
+
+void SpriteCache::dropAhead() {
+    for (auto& [key, r] : ahead_) SDL_FreeSurface(r.surface);
+    ahead_.clear();
+}
+
+void SpriteCache::takeAhead(SpriteCache& ahead) {
+    for (Entry& e : ahead.entries_) {
+        if (!e.ahead || index_.contains(e.key) || ahead_.contains(e.key)) continue;
+        ahead_.emplace(e.key, std::move(*e.ahead));
+        e.ahead.reset();
     }
 }
 
 void SpriteCache::beginFrame() {
     ++frame_;
+    // Taken-over rasters the first frame did not ask for are not asked for later either.
+    if (frame_ > 2 && !ahead_.empty()) dropAhead();
     rasterisedThisFrame_ = 0;
     // Entries whose raster failed go; most frames there are none to look for.
     if (failedEntries_ == 0) return;
@@ -365,12 +382,19 @@ const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int heig
     e.width = width;
     e.height = height;
     e.lastFrame = frame_;
-    auto task = std::make_shared<std::packaged_task<Raster()>>(
-        [svg, file = sprite.file, width, height, dir = diskDir_] {
-            return rasterise(svg, file, width, height, dir);
-        });
-    e.pending = task->get_future();
-    workers_->post([task] { (*task)(); });
+    if (auto made = ahead_.find(e.key); made != ahead_.end()) {
+        std::promise<Raster> ready;
+        ready.set_value(std::move(made->second));
+        ahead_.erase(made);
+        e.pending = ready.get_future();
+    } else {
+        auto task = std::make_shared<std::packaged_task<Raster()>>(
+            [svg, file = sprite.file, width, height, dir = diskDir_] {
+                return rasterise(svg, file, width, height, dir);
+            });
+        e.pending = task->get_future();
+        workers_->post([task] { (*task)(); });
+    }
     entries_.push_front(std::move(e));
     index_[entries_.front().key] = entries_.begin();
     asked_[asked] = entries_.begin();
@@ -386,6 +410,12 @@ void SpriteCache::finishPending() {
         Entry& e = *it;
         Raster r = e.pending.get();
         if (!r.warning.empty()) log::error(r.warning);
+        if (!renderer_) {
+            // Laid out ahead of its window: the raster waits for the window's cache, which
+            // also says why one could not be made, when it tries again.
+            if (r.surface) e.ahead = std::make_unique<Raster>(std::move(r));
+            continue;
+        }
         if (!r.surface) {
             e.failed = true;
             ++failedEntries_;

@@ -60,6 +60,8 @@ class SpriteCache {
     // an animated scale does not rasterise on every frame.
     static constexpr int kRasterisationsPerFrame = 24;
 
+    // Without a renderer the cache makes rasters only: those of a frame laid out before its
+    // window opens, for takeAhead.
     explicit SpriteCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudgetBytes);
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -80,6 +82,10 @@ class SpriteCache {
     const TextureRef* texture(const Sprite& sprite, int width, int height);
     // Waits for this frame's new rasters and makes their textures.
     void finishPending();
+    // The rasters `ahead` (a cache without a renderer) made become this cache's: a sprite
+    // asked for again at the same size here becomes a texture without being read or
+    // rasterised again. What the next frame does not ask for is let go after it.
+    void takeAhead(SpriteCache& ahead);
 
     // Rasters of these sprites at these pixel sizes (a PNG at its own size), made together on
     // the workers and through the disk cache as textures are, but kept as surfaces the caller
@@ -131,7 +137,8 @@ class SpriteCache {
         uint64_t lastFrame = 0;
         std::future<Raster> pending;
         bool failed = false;
-        std::vector<AskedKey> asked;  // its keys in asked_
+        std::vector<AskedKey> asked;    // its keys in asked_
+        std::unique_ptr<Raster> ahead;  // without a renderer: the raster, for takeAhead
     };
     using EntryList = std::list<Entry>;
     void forget(EntryList::iterator it);
@@ -151,6 +158,8 @@ class SpriteCache {
     std::unordered_map<AskedKey, EntryList::iterator, AskedHash> asked_;
     std::set<std::string> failed_;
     std::vector<EntryList::iterator> pending_;
+    std::unordered_map<std::string, Raster> ahead_;  // taken over, not asked for yet
+    void dropAhead();
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
     int rasterisedThisFrame_ = 0;

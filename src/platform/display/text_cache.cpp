@@ -33,7 +33,10 @@ std::optional<fs::path> findDejaVuFont(bool bold) {
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
     if (TTF_Init() != 0) {
-        log::error(std::string("Text cannot be drawn: SDL_ttf did not start: ") + TTF_GetError());
+        // Said by the window's own cache; one laid out ahead only gives nothing.
+        if (renderer_)
+            log::error(std::string("Text cannot be drawn: SDL_ttf did not start: ") +
+                       TTF_GetError());
         return;
     }
     ttfStarted_ = true;
@@ -42,11 +45,40 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextCache::~TextCache() {
-    for (Entry& e : entries_) SDL_DestroyTexture(e.text.texture);
+    for (Entry& e : entries_) {
+        if (e.text.texture) SDL_DestroyTexture(e.text.texture);
+        if (e.surface) SDL_FreeSurface(e.surface);
+    }
+    for (auto& [key, surface] : ahead_) SDL_FreeSurface(surface);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
     for (Mapped& m : mapped_)
         if (m.data) munmap(m.data, m.size);
     if (ttfStarted_) TTF_Quit();
+}
+
+void TextCache::beginFrame() {
+    // Taken-over texts the first frame did not ask for are not asked for later either.
+    if (++frame_ > 2 && !ahead_.empty()) {
+        for (auto& [key, surface] : ahead_) SDL_FreeSurface(surface);
+        ahead_.clear();
+    }
+}
+
+void TextCache::takeAhead(TextCache& ahead) {
+    for (Entry& e : ahead.entries_) {
+        if (e.surface && !index_.contains(e.key) && ahead_.emplace(e.key, e.surface).second)
+            e.surface = nullptr;
+    }
+    // Its fonts read from its mappings of the files; both come only to a cache that has opened
+    // neither yet, and they keep what they have loaded of their glyphs.
+    if (!ttfStarted_ || !fonts_.empty() || mapped_[0].tried || mapped_[1].tried) return;
+    fonts_ = std::move(ahead.fonts_);
+    ahead.fonts_.clear();
+    for (auto& [key, f] : fonts_) f.lastFrame = frame_;
+    for (int i = 0; i < 2; ++i) {
+        mapped_[i] = ahead.mapped_[i];
+        ahead.mapped_[i] = {};
+    }
 }
 
 SDL_RWops* TextCache::fontBytes(int which) {
@@ -74,8 +106,10 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
         return it->second.font;
     }
     const int which = bold ? 1 : 0;
+    // A cache laid out ahead leaves the telling to the window's.
+    const bool tell = renderer_ != nullptr;
     if (!files_[which]) {
-        if (!missingReported_[which]) {
+        if (tell && !missingReported_[which]) {
             missingReported_[which] = true;
             log::error(std::string("Text cannot be drawn: ") +
                        (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") +
@@ -95,7 +129,7 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     TTF_Font* f = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize)
                         : TTF_OpenFont(files_[which]->string().c_str(), pixelSize);
     if (!f) {
-        if (!missingReported_[which]) {
+        if (tell && !missingReported_[which]) {
             missingReported_[which] = true;
             log::error("Text cannot be drawn: " + files_[which]->string() +
                        " does not open: " + TTF_GetError());
@@ -132,21 +166,37 @@ const RenderedText* TextCache::render(const std::string& text, int pixelSize, SD
         entries_.splice(entries_.begin(), entries_, it->second);
         return &it->second->text;
     }
-    TTF_Font* f = font(pixelSize, bold);
-    if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, align == TextAlignment::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                               : align == TextAlignment::Center ? TTF_WRAPPED_ALIGN_CENTER
-                                                                : TTF_WRAPPED_ALIGN_RIGHT);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255}, static_cast<Uint32>(wrapWidth));
-    if (!surface) return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (auto it = ahead_.find(key); it != ahead_.end()) {
+        surface = it->second;
+        ahead_.erase(it);
+    } else {
+        TTF_Font* f = font(pixelSize, bold);
+        if (!f) return nullptr;
+        TTF_SetFontWrappedAlign(f, align == TextAlignment::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == TextAlignment::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                                    : TTF_WRAPPED_ALIGN_RIGHT);
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(),
+                                                 SDL_Color{color.r, color.g, color.b, 255},
+                                                 static_cast<Uint32>(wrapWidth));
+        if (!surface) return nullptr;
+        ++renders_;
+    }
+    if (!renderer_) {
+        // Laid out ahead of its window: the surface waits for the window's cache.
+        entries_.push_front({key,
+                             RenderedText{nullptr, surface->w, surface->h,
+                                          TextureRef{nullptr, 0, surface->w, surface->h, false}},
+                             frame_, surface});
+        index_[key] = entries_.begin();
+        return &entries_.front().text;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     RenderedText rendered{texture, surface->w, surface->h,
                           TextureRef{texture, newTextureId(), surface->w, surface->h, false}};
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    ++renders_;
     entries_.push_front({key, rendered, frame_});
     index_[key] = entries_.begin();
     while (entries_.size() > kMaxEntries && entries_.back().lastFrame != frame_) {

@@ -35,12 +35,18 @@ class TextCache {
     static constexpr size_t kMaxEntries = 512;
     static constexpr size_t kMaxFonts = 24;
 
+    // Without a renderer the cache renders into surfaces only: the texts of a frame laid out
+    // before its window opens, for takeAhead.
     explicit TextCache(SDL_Renderer* renderer);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
 
-    void beginFrame() { ++frame_; }
+    void beginFrame();
+    // The texts `ahead` (a cache without a renderer) rendered, and the fonts it opened for
+    // them, become this cache's: a text asked for again here becomes a texture without being
+    // rendered again. What the next frame does not ask for is let go after it.
+    void takeAhead(TextCache& ahead);
     // wrapWidth 0 breaks lines only at newlines. Null for empty text or when no font exists.
     const RenderedText* render(const std::string& text, int pixelSize, SDL_Color color, bool bold,
                                int wrapWidth, TextAlignment align);
@@ -53,6 +59,7 @@ class TextCache {
         std::string key;
         RenderedText text;
         uint64_t lastFrame = 0;
+        SDL_Surface* surface = nullptr;  // without a renderer: the text, for takeAhead
     };
     using EntryList = std::list<Entry>;
     struct Font {
@@ -79,6 +86,7 @@ class TextCache {
     std::map<std::pair<int, bool>, Font> fonts_;
     EntryList entries_;
     std::unordered_map<std::string, EntryList::iterator> index_;
+    std::unordered_map<std::string, SDL_Surface*> ahead_;  // taken over, not asked for yet
     uint64_t frame_ = 1;
     uint64_t renders_ = 0;
 };

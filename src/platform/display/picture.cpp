@@ -59,6 +59,7 @@ struct Blit {
     SDL_Surface* raster;
     SDL_Rect at;
     SDL_Color tint;
+    SDL_Rect visible;  // the raster's pixels that are not fully clear
 };
 
 void blitInBands(SDL_Surface* picture, const std::vector<Blit>& blits) {
@@ -98,9 +99,10 @@ void blitInBands(SDL_Surface* picture, const std::vector<Blit>& blits) {
     }
     auto blitBand = [&blits](const Band& band) {
         for (size_t i = 0; i < blits.size(); ++i) {
-            SDL_Rect at = blits[i].at;
-            at.y -= band.top;
-            SDL_BlitSurface(band.sources[i], nullptr, band.target, &at);
+            // A clear pixel leaves what is under it as it was: only the visible box is blitted.
+            SDL_Rect from = blits[i].visible;
+            SDL_Rect at{blits[i].at.x + from.x, blits[i].at.y + from.y - band.top, from.w, from.h};
+            SDL_BlitSurface(band.sources[i], &from, band.target, &at);
         }
     };
     if (made) {
@@ -115,8 +117,9 @@ void blitInBands(SDL_Surface* picture, const std::vector<Blit>& blits) {
             SDL_SetSurfaceBlendMode(blit.raster, SDL_BLENDMODE_BLEND);
             SDL_SetSurfaceColorMod(blit.raster, blit.tint.r, blit.tint.g, blit.tint.b);
             SDL_SetSurfaceAlphaMod(blit.raster, blit.tint.a);
-            SDL_Rect at = blit.at;
-            SDL_BlitSurface(blit.raster, nullptr, picture, &at);
+            SDL_Rect from = blit.visible;
+            SDL_Rect at{blit.at.x + from.x, blit.at.y + from.y, from.w, from.h};
+            SDL_BlitSurface(blit.raster, &from, picture, &at);
         }
     }
     // The sources first: each holds a reference to its band's target.
@@ -194,7 +197,8 @@ void Picture::drawSprites(const std::vector<SpriteDraw>& draws) {
         wanted.push_back({draw.sprite, dst.w, dst.h});
         placed.emplace_back(&draw, dst);
     }
-    const std::vector<std::shared_ptr<SDL_Surface>> rasters = sprites_->rasters(wanted);
+    std::vector<SDL_Rect> visible;
+    const std::vector<std::shared_ptr<SDL_Surface>> rasters = sprites_->rasters(wanted, &visible);
     std::vector<Blit> blits;  // the run of plain blits not yet made
     for (size_t i = 0; i < placed.size(); ++i) {
         SDL_Surface* raster = rasters[i].get();
@@ -204,7 +208,7 @@ void Picture::drawSprites(const std::vector<SpriteDraw>& draws) {
         if (!draw->flipX && raster->w == dst.w && raster->h == dst.h) {
             // The software renderer's own copy at the same size: a blended, tinted blit, here
             // without a texture (a copy of every raster) in between.
-            blits.push_back({raster, dst, c});
+            blits.push_back({raster, dst, c, visible[i]});
             continue;
         }
         // What was drawn before goes first.

@@ -444,7 +444,8 @@ void SpriteCache::finishPending() {
 }
 
 std::vector<std::shared_ptr<SDL_Surface>> SpriteCache::rasters(
-    const std::vector<RasterRequest>& requests) {
+    const std::vector<RasterRequest>& requests, std::vector<SDL_Rect>* visible) {
+    if (visible) visible->assign(requests.size(), SDL_Rect{0, 0, 0, 0});
     std::vector<std::future<Raster>> made(requests.size());
     for (size_t i = 0; i < requests.size(); ++i) {
         const RasterRequest& q = requests[i];
@@ -472,6 +473,7 @@ std::vector<std::shared_ptr<SDL_Surface>> SpriteCache::rasters(
         std::shared_ptr<void> pixels = std::move(r.pixels);
         surfaces[i] = std::shared_ptr<SDL_Surface>(
             r.surface, [pixels](SDL_Surface* surface) { SDL_FreeSurface(surface); });
+        if (visible) (*visible)[i] = r.content;
         ++rasterisations_;
         if (r.fromDisk) ++diskHits_;
     }

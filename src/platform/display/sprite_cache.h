@@ -90,12 +90,14 @@ class SpriteCache {
     // Rasters of these sprites at these pixel sizes (a PNG at its own size), made together on
     // the workers and through the disk cache as textures are, but kept as surfaces the caller
     // owns: an offscreen picture blits them without making textures. Null for a sprite that
-    // cannot be drawn (said once, as for textures).
+    // cannot be drawn (said once, as for textures). `visible`, when given, gets the box around
+    // each raster's pixels that are not fully clear.
     struct RasterRequest {
         const Sprite* sprite = nullptr;
         int width = 0, height = 0;
     };
-    std::vector<std::shared_ptr<SDL_Surface>> rasters(const std::vector<RasterRequest>& requests);
+    std::vector<std::shared_ptr<SDL_Surface>> rasters(const std::vector<RasterRequest>& requests,
+                                                      std::vector<SDL_Rect>* visible = nullptr);
 
     size_t entryCount() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }

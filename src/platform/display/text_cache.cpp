@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 
@@ -143,10 +144,23 @@ const RenderedText* TextCache::render(const std::string& text, int pixelSize, SD
                                       bool bold, int wrapWidth, TextAlignment align) {
     if (!ttfStarted_ || text.empty() || pixelSize < 1) return nullptr;
     pixelSize = std::min(pixelSize, 1024);
-    const std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") +
-                            std::to_string(wrapWidth) + "a" +
-                            std::to_string(static_cast<int>(align)) + "c" +
-                            std::to_string((color.r << 16) | (color.g << 8) | color.b) + "|" + text;
+    // Built in a kept buffer: every label asks every frame, and most find what they had.
+    std::string& key = key_;
+    key.clear();
+    char number[16];
+    auto append = [&](int v) {
+        const auto end = std::to_chars(number, number + sizeof number, v).ptr;
+        key.append(number, end);
+    };
+    append(pixelSize);
+    key += bold ? 'b' : 'r';
+    append(wrapWidth);
+    key += 'a';
+    append(static_cast<int>(align));
+    key += 'c';
+    append((color.r << 16) | (color.g << 8) | color.b);
+    key += '|';
+    key += text;
     if (auto it = index_.find(key); it != index_.end()) {
         it->second->lastFrame = frame_;
         entries_.splice(entries_.begin(), entries_, it->second);

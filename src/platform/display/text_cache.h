@@ -54,6 +54,7 @@ class TextCache {
     uint64_t renders() const { return renders_; }
 
   private:
+    std::string key_;  // the key being looked up
     struct Entry {
         std::string key;
         RenderedText text;

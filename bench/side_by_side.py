@@ -23,7 +23,8 @@ figures against their goals:
   memory           peak resident memory of the sprite run
   scene switch     the worst frame of the three after each scene switch (goal: at most 50 ms),
                    once the first run has filled the raster cache; the first run's is shown too
-  idle             CPU share of the real game's main menu left alone (goal: under 2% of a core)
+  idle             CPU share of the real game's main menu left alone over --idle-seconds (15),
+                   and in each third of that time (goal: under 2% of a core)
   one-slot change  a frame that redraws one changed slot of the dress-up scene against a full
                    redraw of it (goal: at most 0.25)
 """
@@ -96,9 +97,24 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime + stime
 
 
-def idle_share(shaadi, env, settle, seconds):
+def task_cpu_ns(pid):
+    """CPU time of each live thread of the process, in nanoseconds, by thread id."""
+    times = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                times[tid] = int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return times
+
+
+def idle_share(shaadi, env, settle, seconds, windows=3):
     """The share of a core the game's main menu takes while nobody touches it: consent was given
-    in an earlier run, and no app-open ad comes to greet the returning player."""
+    in an earlier run, and no app-open ad comes to greet the returning player. Returns the share
+    over the whole sample (in clock ticks, which count threads that ended too) and the share in
+    each of `windows` equal parts of it (in nanoseconds, from the threads that lived through
+    the part)."""
     data = tempfile.mkdtemp(prefix="shaadi-idle-")
     script = os.path.join(data, "consent.play")
     with open(script, "w") as f:
@@ -117,9 +133,15 @@ def idle_share(shaadi, env, settle, seconds):
         time.sleep(settle)  # the splash fills its bar and moves on to the main menu
         hz = os.sysconf("SC_CLK_TCK")
         t0, c0 = time.monotonic(), cpu_ticks(game.pid)
-        time.sleep(seconds)
+        parts = []
+        for _ in range(windows):
+            w0, n0 = time.monotonic_ns(), task_cpu_ns(game.pid)
+            time.sleep(seconds / windows)
+            w1, n1 = time.monotonic_ns(), task_cpu_ns(game.pid)
+            spent = sum(n1[t] - n0[t] for t in n1 if t in n0)
+            parts.append(spent / (w1 - w0))
         t1, c1 = time.monotonic(), cpu_ticks(game.pid)
-        return (c1 - c0) / hz / (t1 - t0)
+        return (c1 - c0) / hz / (t1 - t0), parts
     finally:
         game.send_signal(signal.SIGTERM)
         game.wait(timeout=30)
@@ -137,7 +159,7 @@ def main():
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--frames", type=int, default=300)
     ap.add_argument("--display", help="an X display to use; one of our own is started otherwise")
-    ap.add_argument("--idle-seconds", type=float, default=5)
+    ap.add_argument("--idle-seconds", type=float, default=15)
     args = ap.parse_args()
 
     game = os.path.join(args.build, "bench/side_by_side_game")
@@ -219,7 +241,7 @@ def main():
             f"{k[len('switch_ms_'):]}: {median_of(real, k):.1f} ms" for k in per_scene))
         slot = [x["slot_vs_full"] for x in real if "slot_vs_full" in x]
 
-        idle = idle_share(shaadi, env, settle=16, seconds=args.idle_seconds)
+        idle, idle_parts = idle_share(shaadi, env, settle=16, seconds=args.idle_seconds)
         print("goals:")
         print(f"  first frame of scene 0 every round {max(ff):.3f} s (worst round), goal <= 0.072 s:"
               f" {'met' if max(ff) <= 0.072 else 'NOT met'}")
@@ -229,7 +251,8 @@ def main():
         print(f"  worst scene-switch frame {max(sw):.1f} ms (worst round, raster cache filled), "
               f"goal <= 50 ms: {'met' if max(sw) <= 50 else 'NOT met'}; the very first run, "
               f"empty cache: {cold['switch_worst_ms']:.1f} ms")
-        print(f"  idle main menu {idle * 100:.2f}% of a core, goal < 2%: "
+        print(f"  idle main menu {idle * 100:.2f}% of a core over {args.idle_seconds:g} s "
+              f"(by thirds: {' '.join(f'{x * 100:.2f}%' for x in idle_parts)}), goal < 2%: "
               f"{'met' if idle < 0.02 else 'NOT met'}")
         drawn = [x["headless_slot_vs_full"] for x in real if "headless_slot_vs_full" in x]
         if slot:

@@ -16,13 +16,6 @@ namespace {
 using program_run::ProgramRun;
 using program_run::runShaadiErrorsApart;
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class LookExportTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -70,7 +63,7 @@ TEST_F(LookExportTest, ACardNeverReplacesAFileButTakesTheNextFreeName) {
     const auto written = lookbook::exportCard(*store_, looks_[0], SHAADI_ASSETS, theirs, &why);
     ASSERT_TRUE(written) << why;
     EXPECT_EQ(written->filename().string(), "mine (2).png");
-    EXPECT_EQ(contents(theirs), "the player's own picture");
+    EXPECT_EQ(fileBytes(theirs), "the player's own picture");
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_ / "pictures")) ++files;
     EXPECT_EQ(files, 5u) << "a temporary file was left behind";

@@ -90,14 +90,10 @@ TEST_F(LookKeepingTest, TheLookIsTakenOnceItsBounceHasSettledAndDrawnWhileTheScr
         untouched.announce();
         untouched.keepPending();
     }
-    auto bytes = [](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     auto changed = openLooks(dir_), first = openLooks(otherDir);
     ASSERT_TRUE(first->newest());
-    EXPECT_EQ(bytes(changed->pathOf(changed->newest()->picture)),
-              bytes(first->pathOf(first->newest()->picture)));
+    EXPECT_EQ(fileBytes(changed->pathOf(changed->newest()->picture)),
+              fileBytes(first->pathOf(first->newest()->picture)));
 }
 
 TEST_F(LookKeepingTest, ALookDrawnWhereTheLastWasDrawnShowsNothingOfTheLast) {
@@ -119,16 +115,12 @@ TEST_F(LookKeepingTest, ALookDrawnWhereTheLastWasDrawnShowsNothingOfTheLast) {
         fresh.announce();
         fresh.keepPending();
     }
-    auto bytes = [](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     auto again = openLooks(dir_), fresh = openLooks(otherDir);
     ASSERT_TRUE(fresh->newest());
-    EXPECT_EQ(bytes(again->pathOf(again->newest()->picture)),
-              bytes(fresh->pathOf(fresh->newest()->picture)));
-    EXPECT_EQ(bytes(again->pathOf(again->newest()->thumbnail)),
-              bytes(fresh->pathOf(fresh->newest()->thumbnail)));
+    EXPECT_EQ(fileBytes(again->pathOf(again->newest()->picture)),
+              fileBytes(fresh->pathOf(fresh->newest()->picture)));
+    EXPECT_EQ(fileBytes(again->pathOf(again->newest()->thumbnail)),
+              fileBytes(fresh->pathOf(fresh->newest()->thumbnail)));
 }
 
 TEST_F(LookKeepingTest, AWindowKeepsTheLookOnceItsPictureIsDoneWithoutWaitingForIt) {

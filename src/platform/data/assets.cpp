@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +14,8 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+
+#include "platform/system/file_io.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -275,15 +276,9 @@ bool readSvgSize(const fs::path& file, int& width, int& height, std::string* why
     };
     // The head alone, read without a stream: a scene names hundreds of these.
     char buffer[4096];
-    size_t got = 0;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail("cannot be read");
-    while (got < sizeof buffer) {
-        const ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
+    const size_t got = readUpTo(fd, buffer, sizeof buffer);
     ::close(fd);
     const std::string_view head(buffer, got);
     const size_t svg = head.find("<svg");

@@ -18,6 +18,15 @@ using nlohmann::json;
 
 namespace {
 
+// The whole file, or nothing when it cannot be opened.
+std::optional<std::string> readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // Bounds that keep a hostile or mistaken file from exhausting the machine.
 constexpr int kMaxTemplateDepth = 16;
 constexpr size_t kMaxIncludeDepth = 8;
@@ -345,14 +354,12 @@ std::optional<std::string> SceneLoader::sceneFile(int buildIndex, std::string* e
     std::string why;
     auto path = engine_.assets().resolve(table, &why);
     if (!path) return fail(table + ": /: " + why);
-    std::ifstream in(*path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::optional<std::string> text = readText(*path);
     json doc;
     JsonProblem problem;
-    if (!in.is_open() || !parseJsonText(text.str(), doc, problem)) {
+    if (!text || !parseJsonText(*text, doc, problem)) {
         return fail(table + ": " +
-                    (in.is_open() ? problem.pointer + ": " + problem.what : "/: cannot be read"));
+                    (text ? problem.pointer + ": " + problem.what : "/: cannot be read"));
     }
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         return fail(table + ": /scenes: expected an array of scene files");
@@ -394,12 +401,10 @@ void SceneLoader::prepare(int buildIndex) {
     const Assets* assets = &engine_.assets();
     prepared->ready = std::async(std::launch::async, [assets, file = *path] {
         Ready ready;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
+        const std::optional<std::string> text = readText(file);
         JsonProblem problem;
         try {
-            ready.parsed = in.is_open() && parseJsonText(text.str(), ready.doc, problem);
+            ready.parsed = text && parseJsonText(*text, ready.doc, problem);
         } catch (const std::exception&) {
             ready.parsed = false;
         }
@@ -434,15 +439,13 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
             return buildFromDocument(ready.doc, *file, nullptr);
         }
     }
-    std::ifstream in(*path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in.is_open()) {
+    const std::optional<std::string> text = readText(*path);
+    if (!text) {
         lastError_ = *file + ": /: cannot be read";
         log::error(lastError_);
         return std::nullopt;
     }
-    return buildFromText(text.str(), *file, nullptr);
+    return buildFromText(*text, *file, nullptr);
 }
 
 std::optional<SceneRoots> SceneLoader::fail(const std::string& line, std::string* error) {

@@ -419,11 +419,15 @@ bool Display::render(Engine& engine) {
         if (!ensureTarget(ow, oh)) return false;
     }
     std::vector<SDL_Rect> damage;
-    if (!(redrawAll_ || !drawChanges_)) {
-        damage = list_->damageSince(*shown_);
+    const bool onlyChanges = drawChanges_ && !redrawAll_;
+    // The commands the same as last frame's, from the first: they bound the changes and they
+    // make the backdrop. Compared once.
+    const size_t same = onlyChanges || keepBackdrop_ ? list_->samePrefix(*shown_) : 0;
+    if (onlyChanges) {
+        damage = list_->damageSince(*shown_, same);
         if (damage.empty()) return false;  // the same picture as the last frame
     }
-    if (keepBackdrop_) updateBackdrop(list_->samePrefix(*shown_), ow, oh);
+    if (keepBackdrop_) updateBackdrop(same, ow, oh);
     if (kept) SDL_SetRenderTarget(renderer_, target_);
     list_->draw(renderer_, damage, backdropCommands_ > 0 ? backdrop_ : nullptr, backdropCommands_);
     lastDrawnPixels_ = 0;

@@ -241,12 +241,11 @@ size_t DrawList::samePrefix(const DrawList& before) const {
     return prefix;
 }
 
-std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before) const {
+std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before, size_t prefix) const {
     const SDL_Rect whole{0, 0, width_, height_};
     if (width_ != before.width_ || height_ != before.height_) return {whole};
     const std::vector<DrawCommand>& now = commands_;
     const std::vector<DrawCommand>& then = before.commands_;
-    const size_t prefix = samePrefix(before);
     size_t suffix = 0;
     while (prefix + suffix < now.size() && prefix + suffix < then.size() &&
            sameCommand(before, now[now.size() - 1 - suffix], then[then.size() - 1 - suffix]))

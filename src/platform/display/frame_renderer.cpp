@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
-#include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/display/particle_painter.h"
@@ -28,17 +26,11 @@ struct WorldSprite {
 void collect(SceneObject& object, std::vector<WorldSprite>& sprites,
              std::vector<const ParticleSystem*>& bursts) {
     if (!object.hierarchyActive() || object.getComponent<Canvas>()) return;
-    static_assert(std::is_final_v<SpriteRenderer> && std::is_final_v<ParticleSystem>);
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
-        // Final classes: told apart by their own type, without a cast's walk.
-        const Component& component = *c;
-        const std::type_info& type = typeid(component);
-        if (type == typeid(SpriteRenderer)) {
-            const auto* sr = static_cast<const SpriteRenderer*>(&component);
+        if (const auto* sr = exactly<SpriteRenderer>(*c)) {
             if (sr->sprite) sprites.push_back({sr, sprites.size()});
-        } else if (type == typeid(ParticleSystem)) {
-            const auto* ps = static_cast<const ParticleSystem*>(&component);
+        } else if (const auto* ps = exactly<ParticleSystem>(*c)) {
             if (ps->isPlaying()) bursts.push_back(ps);
         }
     }

@@ -62,6 +62,13 @@ struct Blit {
     SDL_Rect visible;  // the raster's pixels that are not fully clear
 };
 
+// A blit from `source` blends it, tinted.
+void setTint(SDL_Surface* source, SDL_Color tint) {
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(source, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(source, tint.a);
+}
+
 void blitInBands(SDL_Surface* picture, const std::vector<Blit>& blits) {
     if (blits.empty()) return;
     // Each band of rows takes every blit in order on a thread of its own: a pixel is blended
@@ -89,11 +96,7 @@ void blitInBands(SDL_Surface* picture, const std::vector<Blit>& blits) {
                 blit.raster->pixels, blit.raster->w, blit.raster->h,
                 blit.raster->format->BitsPerPixel, blit.raster->pitch, blit.raster->format->format);
             made = made && source;
-            if (source) {
-                SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
-                SDL_SetSurfaceColorMod(source, blit.tint.r, blit.tint.g, blit.tint.b);
-                SDL_SetSurfaceAlphaMod(source, blit.tint.a);
-            }
+            if (source) setTint(source, blit.tint);
             band.sources.push_back(source);
         }
     }
@@ -114,9 +117,7 @@ void blitInBands(SDL_Surface* picture, const std::vector<Blit>& blits) {
     } else {
         // Out of memory for the bands: one blit after another over the whole picture.
         for (const Blit& blit : blits) {
-            SDL_SetSurfaceBlendMode(blit.raster, SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceColorMod(blit.raster, blit.tint.r, blit.tint.g, blit.tint.b);
-            SDL_SetSurfaceAlphaMod(blit.raster, blit.tint.a);
+            setTint(blit.raster, blit.tint);
             SDL_Rect from = blit.visible;
             SDL_Rect at{blit.at.x + from.x, blit.at.y + from.y, from.w, from.h};
             SDL_BlitSurface(blit.raster, &from, picture, &at);

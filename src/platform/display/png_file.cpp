@@ -6,11 +6,12 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <future>
 #include <vector>
+
+#include "platform/system/file_io.h"
 
 namespace platform::render {
 namespace {
@@ -93,17 +94,6 @@ Band deflateRows(const SDL_Surface* s, int y0, int y1, bool last) {
     band.crc = crc32(0, band.deflated.data(), static_cast<uInt>(band.deflated.size()));
     band.ok = true;
     return band;
-}
-
-bool writeAll(int fd, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/system/file_io.h"
 #include "platform/system/log.h"
 
 namespace platform::render {
@@ -76,13 +76,7 @@ bool readWhole(const fs::path& file, std::string& out) {
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0;
     out.assign(ok ? static_cast<size_t>(info.st_size) : 0, '\0');
-    size_t got = 0;
-    while (ok && got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
+    const size_t got = readUpTo(fd, out.data(), out.size());
     ::close(fd);
     // A file that shrank since is read as it is now.
     out.resize(got);
@@ -103,15 +97,7 @@ uint64_t cachedChecksum(const CachedHeader& header, const void* pixels, size_t b
 }
 
 bool readFully(int fd, void* into, size_t bytes) {
-    auto* at = static_cast<char*>(into);
-    while (bytes > 0) {
-        const ssize_t n = ::read(fd, at, bytes);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += n;
-        bytes -= static_cast<size_t>(n);
-    }
-    return true;
+    return readUpTo(fd, into, bytes) == bytes;
 }
 
 // Read straight into memory of our own (no zeroing first), the surface drawn from it.
@@ -388,12 +374,7 @@ const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int heig
         ahead_.erase(made);
         e.pending = ready.get_future();
     } else {
-        auto task = std::make_shared<std::packaged_task<Raster()>>(
-            [svg, file = sprite.file, width, height, dir = diskDir_] {
-                return rasterise(svg, file, width, height, dir);
-            });
-        e.pending = task->get_future();
-        workers_->post([task] { (*task)(); });
+        e.pending = rasteriseOnWorker(svg, sprite.file, width, height);
     }
     entries_.push_front(std::move(e));
     index_[entries_.front().key] = entries_.begin();
@@ -454,12 +435,7 @@ std::vector<std::shared_ptr<SDL_Surface>> SpriteCache::rasters(
         if (svg && (q.width < 1 || q.height < 1)) continue;
         const int width = svg ? std::min(q.width, kMaxSide) : 0;
         const int height = svg ? std::min(q.height, kMaxSide) : 0;
-        auto task = std::make_shared<std::packaged_task<Raster()>>(
-            [svg, file = q.sprite->file, width, height, dir = diskDir_] {
-                return rasterise(svg, file, width, height, dir);
-            });
-        made[i] = task->get_future();
-        workers_->post([task] { (*task)(); });
+        made[i] = rasteriseOnWorker(svg, q.sprite->file, width, height);
     }
     std::vector<std::shared_ptr<SDL_Surface>> surfaces(requests.size());
     for (size_t i = 0; i < requests.size(); ++i) {
@@ -478,6 +454,17 @@ std::vector<std::shared_ptr<SDL_Surface>> SpriteCache::rasters(
         if (r.fromDisk) ++diskHits_;
     }
     return surfaces;
+}
+
+std::future<SpriteCache::Raster> SpriteCache::rasteriseOnWorker(bool svg, const fs::path& file,
+                                                                int width, int height) {
+    auto task =
+        std::make_shared<std::packaged_task<Raster()>>([svg, file, width, height, dir = diskDir_] {
+            return rasterise(svg, file, width, height, dir);
+        });
+    std::future<Raster> made = task->get_future();
+    workers_->post([task] { (*task)(); });
+    return made;
 }
 
 void SpriteCache::forget(EntryList::iterator it) {

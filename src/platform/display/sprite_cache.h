@@ -151,6 +151,11 @@ class SpriteCache {
     void reportOnce(const std::string& file, const std::string& spritePath, const std::string& why);
     static Raster rasterise(bool svg, std::filesystem::path file, int width, int height,
                             std::filesystem::path diskDir);
+    // rasterise, on one of the workers.
+    std::future<Raster> rasteriseOnWorker(bool svg, const std::filesystem::path& file, int width,
+                                          int height);
+    // Lets go of the taken-over rasters nobody asked for.
+    void dropAhead();
 
     SDL_Renderer* renderer_;
     size_t budget_;
@@ -161,7 +166,6 @@ class SpriteCache {
     std::set<std::string> failed_;
     std::vector<EntryList::iterator> pending_;
     std::unordered_map<std::string, Raster> ahead_;  // taken over, not asked for yet
-    void dropAhead();
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
     int rasterisedThisFrame_ = 0;

@@ -2,8 +2,6 @@
 // the pressed tint of the button under the pointer, each clipped by its scroll view.
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
-#include <typeinfo>
 
 #include "platform/display/frame_renderer.h"
 #include "platform/display/shapes.h"
@@ -53,24 +51,17 @@ Rect fitAspect(const Rect& box, const Sprite& sprite) {
 
 void FrameRenderer::drawUi(Engine& engine) {
     const Button* pressed = engine.input().pressedButton();
-    // The kinds drawn are final classes: a component's own type tells them apart, which is
-    // cheaper than a cast's walk of the class hierarchy for every component every frame.
-    static_assert(std::is_final_v<UiImage> && std::is_final_v<TextLabel> &&
-                  std::is_final_v<ParticleSystem>);
     visitUi(engine, [&](const UiVisit& visit) {
         for (const auto& c : visit.object.components()) {
             if (!c->enabled()) continue;
-            const Component& component = *c;
-            const std::type_info& type = typeid(component);
-            if (type == typeid(UiImage)) {
-                drawImage(visit, static_cast<const UiImage&>(component), pressed);
-            } else if (type == typeid(TextLabel)) {
-                drawText(visit, static_cast<const TextLabel&>(component));
-            } else if (type == typeid(ParticleSystem)) {
-                const auto& burst = static_cast<const ParticleSystem&>(component);
-                if (!burst.isPlaying()) continue;
+            if (const auto* image = exactly<UiImage>(*c)) {
+                drawImage(visit, *image, pressed);
+            } else if (const auto* label = exactly<TextLabel>(*c)) {
+                drawText(visit, *label);
+            } else if (const auto* burst = exactly<ParticleSystem>(*c);
+                       burst && burst->isPlaying()) {
                 setClip(visit.clip);
-                drawBurst(burst, true);
+                drawBurst(*burst, true);
             }
         }
     });

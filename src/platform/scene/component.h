@@ -3,6 +3,8 @@
 // calls of named operations, and scene-data fields.
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/handle.h"
@@ -72,6 +74,14 @@ class Component {
     bool enableCalled_ = false;  // on-enable ran and on-disable has not
     bool destroyPending_ = false;
 };
+
+// `c` as a T when it is exactly one, else null. T is final, so its type alone says so: cheaper
+// than a cast's walk of the class hierarchy, for code that looks at every component each frame.
+template <typename T>
+const T* exactly(const Component& c) {
+    static_assert(std::is_final_v<T>, "only a final type is known by its type alone");
+    return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
+}
 
 }  // namespace platform
 

@@ -190,12 +190,32 @@ def stage_mandap(d):
     return parts
 
 
-def stage_marigold(d):
+MARIGOLD_WALL = ["#F29A2E", GOLD_LIGHT, "#E26D2A"]
+
+
+def marigold_wall():
+    """(x, y, colour) of each flower on the marigold stage's wall."""
+    return [(x, y, MARIGOLD_WALL[(k + j) % 3])
+            for k, x in enumerate(range(40, W, 80)) for j, y in enumerate(range(40 + (k % 2) * 40, 1500, 80))]
+
+
+def disks(centres, r):
+    """Round dots of one colour as one path: a flower a pixel wide needs no petals."""
+    return P(*[v for x, y in centres for v in ("M", x - r, y, "a", r, r, 0, 1, 0, 2 * r, 0, "a", r, r, 0, 1, 0, -2 * r, 0)])
+
+
+def stage_marigold(d, small=False):
+    """The marigold wall stage; `small` draws each flower as a plain round head with its heart,
+    for pictures where a flower is a pixel or two across."""
     back = d.linear([(0, "#FBD38A"), (1, "#F29A2E")])
     parts = [rect(0, 0, W, H, back)]
-    for k, x in enumerate(range(40, W, 80)):
-        for j, y in enumerate(range(40 + (k % 2) * 40, 1500, 80)):
-            parts.append(marigold(x, y, 22, ["#F29A2E", GOLD_LIGHT, "#E26D2A"][(k + j) % 3], GOLD))
+    wall = marigold_wall()
+    if small:
+        for colour in MARIGOLD_WALL:
+            parts.append(path(disks([(x, y) for x, y, c in wall if c == colour], 22), colour))
+        parts.append(path(disks([(x, y) for x, y, _ in wall], 22 * 0.35), GOLD))
+    else:
+        parts.extend(marigold(x, y, 22, colour, GOLD) for x, y, colour in wall)
     parts.append(path(arch_d(190, 1560, 700, 700, 300), IVORY, opacity=0.9))
     parts.append(stroke_path(arch_d(190, 1560, 700, 700, 300), DEEP_RED, 16))
     parts.append(mandala(W / 2, 860, 280, ROSE, GOLD, opacity=0.45))

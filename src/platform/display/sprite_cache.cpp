@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -214,6 +217,35 @@ void writeCached(const fs::path& file, const SDL_Surface* s, bool opaque, const 
     fs::rename(temp, file, ec);
     if (ec) fs::remove(temp, ec);
 }
+
+// With SHAADI_RASTER_TIMES set, each raster made says on stderr how long it took, where it
+// came from and on which thread: for finding the sprites that hold up a frame.
+class RasterTimer {
+  public:
+    RasterTimer(const fs::path& file, int width, int height)
+        : on_(enabled()), file_(file), width_(width), height_(height) {
+        if (on_) start_ = std::chrono::steady_clock::now();
+    }
+    void done(const SpriteCache::Raster& r) const {
+        if (!on_) return;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+                .count();
+        const char* from = !r.surface ? "failed" : r.fromDisk ? "disk" : "made";
+        std::fprintf(stderr, "raster %8.3f ms %4dx%-4d %-6s %s\n", ms, width_, height_, from,
+                     file_.c_str());
+    }
+
+  private:
+    static bool enabled() {
+        static const bool on = std::getenv("SHAADI_RASTER_TIMES") != nullptr;
+        return on;
+    }
+    bool on_;
+    const fs::path& file_;
+    int width_, height_;
+    std::chrono::steady_clock::time_point start_;
+};
 
 }  // namespace
 
@@ -496,6 +528,14 @@ const TextureRef* SpriteCache::closestCached(const fs::path& file, int width, in
 
 SpriteCache::Raster SpriteCache::rasterise(bool svg, fs::path file, int width, int height,
                                            fs::path diskDir) {
+    RasterTimer timer(file, width, height);
+    Raster r = rasteriseUntimed(svg, file, width, height, diskDir);
+    timer.done(r);
+    return r;
+}
+
+SpriteCache::Raster SpriteCache::rasteriseUntimed(bool svg, const fs::path& file, int width,
+                                                  int height, const fs::path& diskDir) {
     Raster r;
     std::string text;
     if (svg && !readWhole(file, text)) {

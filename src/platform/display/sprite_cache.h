@@ -151,6 +151,8 @@ class SpriteCache {
     void reportOnce(const std::string& file, const std::string& spritePath, const std::string& why);
     static Raster rasterise(bool svg, std::filesystem::path file, int width, int height,
                             std::filesystem::path diskDir);
+    static Raster rasteriseUntimed(bool svg, const std::filesystem::path& file, int width,
+                                   int height, const std::filesystem::path& diskDir);
     // rasterise, on one of the workers.
     std::future<Raster> rasteriseOnWorker(bool svg, const std::filesystem::path& file, int width,
                                           int height);

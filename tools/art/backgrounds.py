@@ -1,7 +1,7 @@
 """Full-screen backgrounds (1080 x 1920) and the stage backdrops of category 13.
 Built from a few scenic pieces: pointed arches, drapes, garlands, lanterns and floors."""
 
-from motifs import (dot_ring, dots_along, five_petal, lantern, leaf, line_points, lotus, mandala, marigold,
+from motifs import (disks, dot_ring, dots_along, five_petal, lantern, leaf, line_points, lotus, mandala, marigold,
                     paisley, quad_points, scallop_row, sparkle, toran)
 from palette import (BLUSH, DEEP_RED, EMERALD, GOLD, GOLD_DARK, GOLD_LIGHT, IVORY, MAROON, PLUM, ROSE,
                      ROYAL, SHADOW, TEAL, WHITE)
@@ -197,11 +197,6 @@ def marigold_wall():
     """(x, y, colour) of each flower on the marigold stage's wall."""
     return [(x, y, MARIGOLD_WALL[(k + j) % 3])
             for k, x in enumerate(range(40, W, 80)) for j, y in enumerate(range(40 + (k % 2) * 40, 1500, 80))]
-
-
-def disks(centres, r):
-    """Round dots of one colour as one path: a flower a pixel wide needs no petals."""
-    return P(*[v for x, y in centres for v in ("M", x - r, y, "a", r, r, 0, 1, 0, 2 * r, 0, "a", r, r, 0, 1, 0, -2 * r, 0)])
 
 
 def stage_marigold(d, small=False):

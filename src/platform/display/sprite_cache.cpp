@@ -1,6 +1,5 @@
 #include "platform/display/sprite_cache.h"
 
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -20,6 +19,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/display/sdl_addons.h"
 #include "platform/system/file_io.h"
 #include "platform/system/log.h"
 
@@ -251,7 +251,7 @@ class RasterTimer {
 SDL_Surface* rasteriseWhole(const std::string& text, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     if (!rw) return nullptr;
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_Surface* surface = sdlImage().loadSizedSvg(rw, width, height);
     SDL_RWclose(rw);
     return surface;
 }
@@ -453,8 +453,6 @@ fs::path SpriteCache::defaultDiskCache() {
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
     : renderer_(renderer), budget_(budgetBytes), diskDir_(defaultDir()) {
-    // Loaders start here, on this thread, before any worker uses them.
-    IMG_Init(IMG_INIT_PNG);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     workers_ = std::make_unique<WorkerPool>(static_cast<int>(std::clamp(cores - 1, 1u, 4u)));
 }
@@ -705,7 +703,7 @@ SpriteCache::Raster SpriteCache::rasteriseUntimed(bool svg, const fs::path& file
     if (svg) {
         surface = rasteriseSvg(text, width, height, helpers);
     } else {
-        surface = IMG_Load(file.string().c_str());
+        surface = sdlImage().load(file.string().c_str());
     }
     if (!surface || surface->w < 1 || surface->h < 1) {
         if (surface) SDL_FreeSurface(surface);

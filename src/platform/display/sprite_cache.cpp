@@ -344,7 +344,7 @@ SDL_Surface* rasteriseSvg(const std::string& text, int width, int height, Worker
         auto task = std::make_shared<std::packaged_task<SDL_Surface*()>>(
             [&bands, k, width] { return rasteriseWhole(bands->texts[k], width, 0); });
         made.push_back(task->get_future());
-        helpers->post([task] { (*task)(); });
+        helpers->postFirst([task] { (*task)(); });
     }
     std::vector<SDL_Surface*> parts{rasteriseWhole(bands->texts[0], width, 0)};
     // Bands no worker has taken yet are made here rather than waited for.
@@ -420,6 +420,14 @@ void WorkerPool::post(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void WorkerPool::postFirst(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_front(std::move(job));
     }
     wake_.notify_one();
 }

@@ -39,6 +39,9 @@ class WorkerPool {
     WorkerPool& operator=(const WorkerPool&) = delete;
     ~WorkerPool();
     void post(std::function<void()> job);
+    // A job to run before every one queued: a share of a job already running, which holds up
+    // whatever waits for that one.
+    void postFirst(std::function<void()> job);
     // Runs the oldest job not taken yet here, on the caller's thread; false when there is none.
     // A job that waits for jobs it posted runs them this way, so it never waits on itself.
     bool runOne();

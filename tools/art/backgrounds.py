@@ -282,6 +282,12 @@ def stage_royal_drapes(d):
 BACKDROPS = [stage_marigold, stage_palace_night, stage_garden, stage_royal_drapes]
 
 
+def small_backdrop(d, index):
+    """Backdrop `index` for a picture a few dozen pixels tall (an icon or a thumbnail), where
+    detail finer than a pixel only costs rasterising."""
+    return stage_marigold(d, small=True) if BACKDROPS[index] is stage_marigold else BACKDROPS[index](d)
+
+
 def stage(builder):
     d = Doc(W, H)
     d.add(builder(d))

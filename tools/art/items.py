@@ -107,7 +107,7 @@ def backdrop_mini(doc, index):
     """The stage scaled into a rounded portrait card inside the tile."""
     s = 136 / backgrounds.H
     w = backgrounds.W * s
-    return [g(*backgrounds.BACKDROPS[index](doc), transform=f"{translate(90 - w / 2, 22)} {tscale(s)}")]
+    return [g(*backgrounds.small_backdrop(doc, index), transform=f"{translate(90 - w / 2, 22)} {tscale(s)}")]
 
 
 def worn_sprite(name, index):
@@ -135,7 +135,7 @@ def icon(name):
         d = Doc(ICON, ICON)
         if name == "backdrop":
             s = 92 / backgrounds.H
-            d.add(g(*backgrounds.stage_marigold(d, small=True), transform=f"{translate(50 - backgrounds.W * s / 2, 4)} {tscale(s)}"))
+            d.add(g(*backgrounds.small_backdrop(d, 0), transform=f"{translate(50 - backgrounds.W * s / 2, 4)} {tscale(s)}"))
         else:
             parts, view = preview(d, name, 0)
             d.add(fit(parts, view, ICON_BOX * BOX.get(name, 1.0), ICON))

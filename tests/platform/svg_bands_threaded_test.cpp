@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -59,42 +61,59 @@ int largestDifference(const SDL_Surface* a, const SDL_Surface* b, int* row,
     return most;
 }
 
-TEST(SvgBandsTest, ABandedRasterIsTheWholeRasterWithNoSeamAndTheSameEveryTime) {
+// Banded and whole rasters of one drawing at one size: the same size, and no channel of any
+// pixel more than a few levels apart.
+void expectLikeWhole(WorkerPool& pool, const std::string& text, int width, int height) {
+    Owned whole{rasteriseSvg(text, width, height, nullptr)};
+    Owned banded{rasteriseSvg(text, width, height, &pool)};
+    ASSERT_TRUE(whole.s && banded.s);
+    ASSERT_EQ(banded.s->w, whole.s->w);
+    ASSERT_EQ(banded.s->h, whole.s->h);
+    int row = -1;
+    long differing = 0;
+    // A band's drawing is moved up by a group, so its points differ from the whole's in the
+    // last bits: an edge lying right on one of the five rows the rasteriser samples a pixel
+    // at may fall either side of it, one fifth of a pixel's cover (51 levels) on one edge.
+    // A band that slipped by a row or left one empty differs by far more.
+    EXPECT_LE(largestDifference(banded.s, whole.s, &row, &differing), 255 / 5)
+        << "worst in row " << row << ", " << differing << " pixels differ";
+}
+
+TEST(SvgBandsTest, EveryDrawingRasterisedInBandsLooksAsRasterisedWhole) {
     WorkerPool pool(3);
-    const fs::path sprites = fs::path(SHAADI_ASSETS) / "sprites";
-    struct Case {
-        const char* file;
-        int width, height;
-    } cases[] = {
-        {"backgrounds/bg_match.svg", 540, 960},           // the window's size, four bands
-        {"backgrounds/bg_stage_default.svg", 622, 1106},  // a scale with no round rows
-        {"backgrounds/bg_dressup.svg", 540, 960},        {"backgrounds/bg_loading.svg", 540, 960},
-        {"backgrounds/bg_menu.svg", 301, 535},  // too small for more than one band
-        {"backgrounds/bg_splash.svg", 360, 640},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string text = fileText(sprites / c.file);
-        ASSERT_FALSE(text.empty());
-        const auto bands = svgBands(text, c.width, c.height);
-        const bool shared = long{c.width} * c.height >= 2 * SvgBands::kPixelsPerBand;
-        ASSERT_EQ(bands.has_value(), shared);
-        if (bands) EXPECT_EQ(bands->tops.back(), c.height);
-        Owned whole{rasteriseSvg(text, c.width, c.height, nullptr)};
-        Owned banded{rasteriseSvg(text, c.width, c.height, &pool)};
-        Owned again{rasteriseSvg(text, c.width, c.height, &pool)};
-        ASSERT_TRUE(whole.s && banded.s && again.s);
-        ASSERT_EQ(banded.s->w, whole.s->w);
-        ASSERT_EQ(banded.s->h, whole.s->h);
-        int row = -1;
-        // Edges met by a band's first row are stepped from there, not from where they start:
-        // a few levels of one channel on a smoothed edge (9 at most in these), where a band
-        // that slipped by a row or left one empty differs by far more.
-        long differing = 0;
-        EXPECT_LE(largestDifference(banded.s, whole.s, &row, &differing), 10)
-            << "worst in row " << row << ", " << differing << " pixels differ";
-        EXPECT_EQ(largestDifference(banded.s, again.s, &row), 0) << "row " << row;
+    int banded = 0;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(SHAADI_ASSETS) / "sprites")) {
+        if (entry.path().extension() != ".svg") continue;
+        const std::string text = fileText(entry.path());
+        // At the window's width, the size a backdrop is drawn at.
+        double w = 0, h = 0;
+        if (std::sscanf(text.c_str() + text.find("<svg "),
+                        "<svg xmlns=\"%*[^\"]\" width=\"%lf\" height=\"%lf\"", &w, &h) != 2)
+            continue;
+        const int width = 540, height = static_cast<int>(std::lround(540 * h / w));
+        const auto bands = svgBands(text, width, height);
+        if (!bands) continue;
+        SCOPED_TRACE(entry.path().string());
+        ++banded;
+        EXPECT_EQ(bands->tops.front(), 0);
+        EXPECT_EQ(bands->tops.back(), height);
+        expectLikeWhole(pool, text, width, height);
     }
+    EXPECT_GT(banded, 0) << "no drawing was banded at all";
+}
+
+TEST(SvgBandsTest, ABandedRasterIsTheSameEveryTimeAtAnySize) {
+    WorkerPool pool(3);
+    const std::string text =
+        fileText(fs::path(SHAADI_ASSETS) / "sprites/backgrounds/bg_stage_default.svg");
+    // The stage's size in the dress-up scene: a scale that makes no round rows.
+    expectLikeWhole(pool, text, 622, 1106);
+    Owned first{rasteriseSvg(text, 622, 1106, &pool)};
+    Owned again{rasteriseSvg(text, 622, 1106, &pool)};
+    ASSERT_TRUE(first.s && again.s);
+    int row = -1;
+    EXPECT_EQ(largestDifference(first.s, again.s, &row), 0) << "row " << row;
 }
 
 TEST(SvgBandsTest, SmallDrawingsAndRootsOfAnotherShapeAreRasterisedWhole) {

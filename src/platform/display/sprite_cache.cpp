@@ -287,8 +287,10 @@ std::optional<SvgBands> svgBands(const std::string& text, int width, int height)
     // Root units per view box unit, the same across and down.
     const double units = w / view[2];
     if (std::abs(h / view[3] - units) > 1e-9 * units) return std::nullopt;
-    // Only a drawing on an opaque ground of its own (a backdrop): over clear pixels the
-    // rasteriser's faint fills come out otherwise in a band than in the whole.
+    // Only a drawing on a ground of its own (a backdrop). The rasteriser steps each edge
+    // down from the row it starts at, and a band starts that anew at its top: on the long
+    // slanted edges of a figure on clear ground that moved an edge by up to a pixel below a
+    // band's top, where our backdrops come out as whole (a test compares every one).
     size_t first = text.find('<', close);
     if (first != std::string::npos && text.compare(first, 6, "<defs>") == 0) {
         const size_t defsEnd = text.find("</defs>", first);

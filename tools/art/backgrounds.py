@@ -1,7 +1,7 @@
 """Full-screen backgrounds (1080 x 1920) and the stage backdrops of category 13.
 Built from a few scenic pieces: pointed arches, drapes, garlands, lanterns and floors."""
 
-from motifs import (disks, dot_ring, dots_along, five_petal, lantern, leaf, line_points, lotus, mandala, marigold,
+from motifs import (disks, dot_ring, dots_along, five_petal, lantern, leaf, line_points, lotus, lotus_field, mandala, marigold,
                     paisley, quad_points, scallop_row, sparkle, toran)
 from palette import (BLUSH, DEEP_RED, EMERALD, GOLD, GOLD_DARK, GOLD_LIGHT, IVORY, MAROON, PLUM, ROSE,
                      ROYAL, SHADOW, TEAL, WHITE)
@@ -140,9 +140,8 @@ def bg_selection():
     d = Doc(W, H)
     fill = d.linear([(0, IVORY), (1, BLUSH)])
     d.add(rect(0, 0, W, H, fill))
-    for k, y in enumerate(range(80, H, 160)):
-        for x in range(80 if k % 2 else 160, W, 160):
-            d.add(lotus(x, y, 44, ROSE, GOLD_LIGHT, opacity=0.35))
+    d.add(lotus_field([(x, y) for k, y in enumerate(range(80, H, 160)) for x in range(80 if k % 2 else 160, W, 160)],
+                      44, ROSE, GOLD_LIGHT, opacity=0.35))
     d.add(rect(30, 30, W - 60, H - 60, "none", rx=50, stroke=GOLD, stroke_width=8),
           rect(52, 52, W - 104, H - 104, "none", rx=36, stroke=ROSE, stroke_width=3, stroke_dasharray="4 14"))
     d.add(toran(40, W - 40, 60, [GOLD_LIGHT, "#F29A2E", DEEP_RED], EMERALD))

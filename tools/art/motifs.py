@@ -19,15 +19,41 @@ def paisley(x, y, size, fill, inner=None, angle=0):
     return g(*parts, transform=f"{translate(x, y)} {rotate(angle)} {tscale(s)}")
 
 
+LOTUS_PETALS = ((-60, 26), (-30, 32), (0, 38), (30, 32), (60, 26))  # (angle, length) at size 40
+
+
 def lotus(x, y, size, fill, centre=GOLD_LIGHT, opacity=None):
     """Five-petal lotus seen from the front, base at (x, y)."""
     s = size / 40.0
     petals = []
-    for ang, ln in ((-60, 26), (-30, 32), (0, 38), (30, 32), (60, 26)):
+    for ang, ln in LOTUS_PETALS:
         d = P("M", 0, 0, "C", -9, -ln * 0.4, -7, -ln * 0.85, 0, -ln, "C", 7, -ln * 0.85, 9, -ln * 0.4, 0, 0, "Z")
         petals.append(path(d, fill, transform=rotate(ang * 0.9)))
     petals.append(ellipse(0, -2, 8, 4, centre))
     return g(*petals, transform=f"{translate(x, y)} {tscale(s)}", opacity=opacity)
+
+
+def lotus_field(bases, size, fill, centre=GOLD_LIGHT, opacity=None):
+    """Many lotuses that do not touch, as lotus() draws each, in six shapes in all: each
+    petal of every flower in one path, then every heart, so each pixel is painted in the
+    same order as flower by flower, and the game rasterises a few long shapes far faster
+    than hundreds of short ones."""
+    s = size / 40.0
+    parts = []
+    for ang, ln in LOTUS_PETALS:
+        a = math.radians(ang * 0.9)
+        ca, sa = math.cos(a), math.sin(a)
+        outline = [(0, 0), (-9, -ln * 0.4), (-7, -ln * 0.85), (0, -ln), (7, -ln * 0.85), (9, -ln * 0.4), (0, 0)]
+        items = []
+        for x, y in bases:
+            pts = [(x + s * (px * ca - py * sa), y + s * (px * sa + py * ca)) for px, py in outline]
+            items += ["M", *pts[0], "C", *pts[1], *pts[2], *pts[3], "C", *pts[4], *pts[5], *pts[6], "Z"]
+        parts.append(path(P(*items), fill, opacity=opacity))
+    rx, ry = 8 * s, 4 * s
+    hearts = P(*[v for x, y in bases for v in ("M", x - rx, y - 2 * s, "a", rx, ry, 0, 1, 0, 2 * rx, 0,
+                                                "a", rx, ry, 0, 1, 0, -2 * rx, 0)])
+    parts.append(path(hearts, centre, opacity=opacity))
+    return parts
 
 
 def marigold(x, y, r, fill, centre):

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/audio/sdl_audio.h"  // makeSdlAudioDevice, set up beside the display
+#include "platform/display/x_connection.h"
 #include "platform/scene/math.h"
 
 struct SDL_Window;
@@ -138,6 +139,11 @@ class Display {
     bool redrawAll_ = true;
     bool vsync_ = true;
     uint64_t lastShown_ = 0;
+    // SDL's event pump reads the X connection several times a call: with nothing waiting on
+    // it the pump is skipped, but still run a few times a second for SDL's own timed work.
+    bool pumpNeeded();
+    XConnection x_;
+    uint64_t lastPump_ = 0, lastEvent_ = 0;  // performance-counter ticks
     uint64_t refreshPeriod_ = 0;  // 0: not asked yet
     uint64_t drawn_ = 0;
     long lastDrawnPixels_ = 0;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/data/sprite_size_index.h"
 #include "platform/system/file_io.h"
 
 namespace platform {
@@ -33,6 +34,17 @@ fs::path canonicalFolder(const fs::path& root) {
 }  // namespace
 
 Assets::Assets(fs::path root) : root_(canonicalFolder(root)) {}
+
+Assets::~Assets() {
+    if (sizes_) sizes_->save();
+}
+Assets::Assets(Assets&&) noexcept = default;
+Assets& Assets::operator=(Assets&&) noexcept = default;
+
+void Assets::keepSizesIn(const fs::path& indexFile) {
+    if (sizes_) sizes_->save();
+    sizes_ = indexFile.empty() ? nullptr : std::make_shared<SpriteSizeIndex>(indexFile);
+}
 
 namespace {
 using FolderCache = std::map<std::string, fs::path, std::less<>>;
@@ -96,13 +108,17 @@ std::optional<fs::path> resolveUnder(const fs::path& root, std::string_view rela
 }
 
 std::unique_ptr<Sprite> readSprite(const fs::path& root, std::string_view relativePath,
-                                   std::string* error, FolderCache& folders) {
+                                   std::string* error, FolderCache& folders,
+                                   SpriteSizeIndex* sizes) {
     auto file = resolveUnder(root, relativePath, error, folders);
     if (!file) return nullptr;
     auto sprite = std::make_unique<Sprite>();
     sprite->name = file->stem().string();
     sprite->path = std::string(relativePath);
     sprite->file = *file;
+    struct stat info {};
+    const bool indexed = sizes && ::stat(file->c_str(), &info) == 0;
+    if (indexed && sizes->find(file->native(), info, sprite->width, sprite->height)) return sprite;
     const std::string ext = file->extension().string();
     bool ok = false;
     std::string why = "not a readable SVG or PNG";
@@ -112,6 +128,7 @@ std::unique_ptr<Sprite> readSprite(const fs::path& root, std::string_view relati
         if (error) *error = "asset '" + std::string(relativePath) + "': " + why;
         return nullptr;
     }
+    if (indexed) sizes->keep(file->native(), info, sprite->width, sprite->height);
     return sprite;
 }
 }  // namespace
@@ -122,7 +139,7 @@ std::optional<fs::path> Assets::resolve(std::string_view relativePath, std::stri
 
 const Sprite* Assets::sprite(std::string_view relativePath, std::string* error) {
     if (auto it = sprites_.find(relativePath); it != sprites_.end()) return it->second.get();
-    std::unique_ptr<Sprite> sprite = readSprite(root_, relativePath, error, folders_);
+    std::unique_ptr<Sprite> sprite = readSprite(root_, relativePath, error, folders_, sizes_.get());
     if (!sprite) return nullptr;
     Sprite* raw = sprite.get();
     sprites_.emplace(std::string(relativePath), std::move(sprite));
@@ -144,7 +161,7 @@ SpriteBatch Assets::readSprites(std::vector<std::string> paths, int threads) con
     auto readStretch = [&](size_t w) {
         FolderCache folders;
         for (size_t i = w * count / workers; i < (w + 1) * count / workers; ++i) {
-            if (auto sprite = readSprite(root_, paths[i], nullptr, folders))
+            if (auto sprite = readSprite(root_, paths[i], nullptr, folders, sizes_.get()))
                 found[w].push_back(std::move(sprite));
         }
     };
@@ -152,6 +169,8 @@ SpriteBatch Assets::readSprites(std::vector<std::string> paths, int threads) con
     for (size_t w = 1; w < workers; ++w) running.emplace_back(readStretch, w);
     readStretch(0);
     for (std::thread& t : running) t.join();
+    // Here, beside the game: the sizes read are kept for the next run.
+    if (sizes_) sizes_->save();
     SpriteBatch batch;
     for (auto& stretch : found) {
         for (auto& sprite : stretch) batch.sprites.push_back(std::move(sprite));

@@ -6,6 +6,7 @@
 #include <deque>
 #include <future>
 
+#include "core/game_constants.h"
 #include "platform/display/picture.h"
 #include "platform/scene/engine.h"
 #include "platform/sprites/sprite_renderer.h"
@@ -166,8 +167,16 @@ bool drawLookPicture(const LookPicture& taken, LookKeeper::Canvas& canvas,
 
 }  // namespace
 
-LookKeeper::LookKeeper(fs::path dir) : dataDir_(std::move(dir)) {
-    // The first look's pictures are made now, beside the game, and not on its way to the disk.
+LookKeeper::LookKeeper(fs::path dir) : dataDir_(std::move(dir)) {}
+
+void LookKeeper::sceneShown(int buildIndex) {
+    namespace scene = core::scene;
+    if (canvasMade_ || (buildIndex != scene::kDressup && buildIndex != scene::kMehndi &&
+                        buildIndex != scene::kWeddingCake && buildIndex != scene::kStageDecor))
+        return;
+    // The first look's pictures are made now, beside the game, and not on its way to the disk:
+    // a scene that can finish a look has started, and its look comes seconds later at least.
+    canvasMade_ = true;
     spare_ = std::async(std::launch::async, [] {
         std::string why;
         return makeCanvas(&why);
@@ -319,8 +328,11 @@ void installLookKeeping(platform::Engine& engine, const fs::path& dir) {
     core::setFinishedLookListener([&engine](const core::FinishedLook& look) {
         if (LookKeeper* k = keeper()) k->announce(look, engine.time());
     });
-    engine.addFrameStartHook([](double now) {
-        if (LookKeeper* k = keeper()) k->update(now);
+    engine.addFrameStartHook([&engine](double now) {
+        if (LookKeeper* k = keeper()) {
+            k->sceneShown(engine.activeSceneIndex());
+            k->update(now);
+        }
     });
 }
 

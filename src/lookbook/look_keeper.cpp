@@ -167,7 +167,17 @@ bool drawLookPicture(const LookPicture& taken, LookKeeper::Canvas& canvas,
 
 }  // namespace
 
-LookKeeper::LookKeeper(fs::path dir) : dataDir_(std::move(dir)) {}
+LookKeeper::LookKeeper(fs::path dir) : dataDir_(std::move(dir)) {
+    // Pictures of a save cut short by a kill; a minute's age leaves another run's save alone.
+    // Beside the game: on a new data folder the store's table is made first, a wait on the disk.
+    swept_ = std::async(std::launch::async, [dir = dataDir_] {
+        std::error_code ec;
+        fs::create_directories(looksFolderIn(dir), ec);
+        std::string why;
+        if (auto store = LookStore::open(databaseIn(dir), looksFolderIn(dir), &why))
+            store->sweepOrphans(60);
+    });
+}
 
 void LookKeeper::sceneShown(int buildIndex) {
     namespace scene = core::scene;
@@ -245,6 +255,7 @@ void LookKeeper::start(Pending& pending, double now) {
             "The finished look was not kept: its screen closed before its picture");
         return;
     }
+    if (swept_.valid()) swept_.wait();  // the looks folder is made there
     std::string why;
     Drawing drawing;
     drawing.store = LookStore::open(databaseIn(dataDir_), looksFolderIn(dataDir_), &why);
@@ -319,12 +330,6 @@ void LookKeeper::finish(Drawing& drawing) {
 void installLookKeeping(platform::Engine& engine, const fs::path& dir) {
     currentDataDir() = dir;
     installed() = std::make_unique<LookKeeper>(dir);
-    std::error_code ec;
-    fs::create_directories(looksFolderIn(dir), ec);
-    std::string why;
-    // Pictures of a save cut short by a kill; a minute's age leaves another run's save alone.
-    if (auto store = LookStore::open(databaseIn(dir), looksFolderIn(dir), &why))
-        store->sweepOrphans(60);
     core::setFinishedLookListener([&engine](const core::FinishedLook& look) {
         if (LookKeeper* k = keeper()) k->announce(look, engine.time());
     });

@@ -99,6 +99,7 @@ class LookKeeper {
     // Pictures ready for the next look to be drawn into (made ahead, or left by the last).
     std::future<std::unique_ptr<Canvas>> spare_;
     bool canvasMade_ = false;  // made ahead once; from then on each look leaves them
+    std::future<void> swept_;  // the pictures left without a look, cleared at the start
 };
 
 // Sets the data folder, sweeps pictures left without a look, and keeps every look the

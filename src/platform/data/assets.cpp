@@ -52,7 +52,7 @@ using FolderCache = std::map<std::string, fs::path, std::less<>>;
 // A plain file (not a link) in a folder already found inside the assets folder is where the
 // folder's real path says: no need to walk every part of the path again.
 std::optional<fs::path> resolveInKnownFolder(const fs::path& root, const fs::path& rel,
-                                             FolderCache& folders) {
+                                             FolderCache& folders, struct stat* found) {
     const fs::path name = rel.filename();
     if (name.empty() || name == "." || name == "..") return std::nullopt;
     const std::string folderKey = rel.parent_path().generic_string();
@@ -68,11 +68,14 @@ std::optional<fs::path> resolveInKnownFolder(const fs::path& root, const fs::pat
     fs::path full = known->second / name;
     struct stat info {};
     if (::lstat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (found) *found = info;
     return full;
 }
 
+// `found`, when given, gets the file's stat if the way there said it (left alone otherwise).
 std::optional<fs::path> resolveUnder(const fs::path& root, std::string_view relativePath,
-                                     std::string* error, FolderCache& folders) {
+                                     std::string* error, FolderCache& folders,
+                                     struct stat* found = nullptr) {
     auto fail = [&](std::string why) -> std::optional<fs::path> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -92,7 +95,8 @@ std::optional<fs::path> resolveUnder(const fs::path& root, std::string_view rela
         return fail("the assets folder " + root.string() +
                     " cannot be found (the current folder is gone)");
     }
-    if (std::optional<fs::path> quick = resolveInKnownFolder(root, rel, folders)) return quick;
+    if (std::optional<fs::path> quick = resolveInKnownFolder(root, rel, folders, found))
+        return quick;
     fs::path full = fs::weakly_canonical(root / rel, ec);
     if (ec) return fail("asset path '" + std::string(relativePath) + "': " + ec.message());
     // A link inside the folder could still point outside it.
@@ -110,14 +114,14 @@ std::optional<fs::path> resolveUnder(const fs::path& root, std::string_view rela
 std::unique_ptr<Sprite> readSprite(const fs::path& root, std::string_view relativePath,
                                    std::string* error, FolderCache& folders,
                                    SpriteSizeIndex* sizes) {
-    auto file = resolveUnder(root, relativePath, error, folders);
+    struct stat info {};
+    auto file = resolveUnder(root, relativePath, error, folders, &info);
     if (!file) return nullptr;
     auto sprite = std::make_unique<Sprite>();
     sprite->name = file->stem().string();
     sprite->path = std::string(relativePath);
     sprite->file = *file;
-    struct stat info {};
-    const bool indexed = sizes && ::stat(file->c_str(), &info) == 0;
+    const bool indexed = sizes && (S_ISREG(info.st_mode) || ::stat(file->c_str(), &info) == 0);
     if (indexed && sizes->find(file->native(), info, sprite->width, sprite->height)) return sprite;
     const std::string ext = file->extension().string();
     bool ok = false;

@@ -17,7 +17,6 @@
 // first_frame_s runs from SHAADI_BENCH_LAUNCH_NS (CLOCK_MONOTONIC, set by the driver just
 // before it starts the program) to the first presented frame.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -36,6 +35,7 @@
 #include "core/game_constants.h"
 #include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
+#include "platform/display/sdl_addons.h"
 #include "platform/scene/engine.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/ui/layout.h"
@@ -80,10 +80,10 @@ int prepare(const fs::path& dir) {
     for (int i = 0; i < kImages; ++i) {
         const fs::path from = fs::path(SHAADI_TEST_FIXTURES) / "render/sprites" / svgs[i];
         SDL_RWops* rw = SDL_RWFromFile(from.c_str(), "rb");
-        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, kSide, kSide) : nullptr;
+        SDL_Surface* s = rw ? platform::render::sdlImage().loadSizedSvg(rw, kSide, kSide) : nullptr;
         if (rw) SDL_RWclose(rw);
         const fs::path to = dir / "sprites" / ("sprite" + std::to_string(i) + ".png");
-        if (!s || IMG_SavePNG(s, to.c_str()) != 0) {
+        if (!s || platform::render::sdlImage().savePng(s, to.c_str()) != 0) {
             std::fprintf(stderr, "cannot write %s\n", to.c_str());
             return 1;
         }

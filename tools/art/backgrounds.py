@@ -1,7 +1,7 @@
 """Full-screen backgrounds (1080 x 1920) and the stage backdrops of category 13.
 Built from a few scenic pieces: pointed arches, drapes, garlands, lanterns and floors."""
 
-from motifs import (dot_ring, dots_along, five_petal, lantern, leaf, line_points, lotus, mandala, marigold,
+from motifs import (disks, dot_ring, dots_along, five_petal, lantern, leaf, line_points, lotus, mandala, marigold,
                     paisley, quad_points, scallop_row, sparkle, toran)
 from palette import (BLUSH, DEEP_RED, EMERALD, GOLD, GOLD_DARK, GOLD_LIGHT, IVORY, MAROON, PLUM, ROSE,
                      ROYAL, SHADOW, TEAL, WHITE)
@@ -190,12 +190,27 @@ def stage_mandap(d):
     return parts
 
 
-def stage_marigold(d):
+MARIGOLD_WALL = ["#F29A2E", GOLD_LIGHT, "#E26D2A"]
+
+
+def marigold_wall():
+    """(x, y, colour) of each flower on the marigold stage's wall."""
+    return [(x, y, MARIGOLD_WALL[(k + j) % 3])
+            for k, x in enumerate(range(40, W, 80)) for j, y in enumerate(range(40 + (k % 2) * 40, 1500, 80))]
+
+
+def stage_marigold(d, small=False):
+    """The marigold wall stage; `small` draws each flower as a plain round head with its heart,
+    for pictures where a flower is a pixel or two across."""
     back = d.linear([(0, "#FBD38A"), (1, "#F29A2E")])
     parts = [rect(0, 0, W, H, back)]
-    for k, x in enumerate(range(40, W, 80)):
-        for j, y in enumerate(range(40 + (k % 2) * 40, 1500, 80)):
-            parts.append(marigold(x, y, 22, ["#F29A2E", GOLD_LIGHT, "#E26D2A"][(k + j) % 3], GOLD))
+    wall = marigold_wall()
+    if small:
+        for colour in MARIGOLD_WALL:
+            parts.append(path(disks([(x, y) for x, y, c in wall if c == colour], 22), colour))
+        parts.append(path(disks([(x, y) for x, y, _ in wall], 22 * 0.35), GOLD))
+    else:
+        parts.extend(marigold(x, y, 22, colour, GOLD) for x, y, colour in wall)
     parts.append(path(arch_d(190, 1560, 700, 700, 300), IVORY, opacity=0.9))
     parts.append(stroke_path(arch_d(190, 1560, 700, 700, 300), DEEP_RED, 16))
     parts.append(mandala(W / 2, 860, 280, ROSE, GOLD, opacity=0.45))

@@ -135,7 +135,7 @@ def icon(name):
         d = Doc(ICON, ICON)
         if name == "backdrop":
             s = 92 / backgrounds.H
-            d.add(g(*backgrounds.BACKDROPS[0](d), transform=f"{translate(50 - backgrounds.W * s / 2, 4)} {tscale(s)}"))
+            d.add(g(*backgrounds.stage_marigold(d, small=True), transform=f"{translate(50 - backgrounds.W * s / 2, 4)} {tscale(s)}"))
         else:
             parts, view = preview(d, name, 0)
             d.add(fit(parts, view, ICON_BOX * BOX.get(name, 1.0), ICON))

@@ -32,11 +32,8 @@ def lotus(x, y, size, fill, centre=GOLD_LIGHT, opacity=None):
 
 def marigold(x, y, r, fill, centre):
     """Round flower of layered petals."""
-    parts = []
-    for ring, rr in ((12, r), (9, r * 0.72)):
-        for i in range(ring):
-            px, py = polar(0, 0, rr * 0.62, i * 360 / ring)
-            parts.append(circle(px, py, rr * 0.42, fill))
+    parts = [path(disks([polar(0, 0, rr * 0.62, i * 360 / ring) for i in range(ring)], rr * 0.42), fill)
+             for ring, rr in ((12, r), (9, r * 0.72))]
     parts.append(circle(0, 0, r * 0.35, centre))
     return g(*parts, transform=translate(x, y))
 
@@ -67,8 +64,14 @@ def leaf(x, y, length, angle, fill):
     return path(d, fill, transform=f"{translate(x, y)} {rotate(angle)}")
 
 
+def disks(centres, r):
+    """Path data for round dots of one size: many dots of one colour drawn as one shape, which
+    the game rasterises far faster than as many circles."""
+    return P(*[v for x, y in centres for v in ("M", x - r, y, "a", r, r, 0, 1, 0, 2 * r, 0, "a", r, r, 0, 1, 0, -2 * r, 0)])
+
+
 def dot_ring(cx, cy, r, n, dot, fill, opacity=None):
-    return g(*[circle(*polar(cx, cy, r, i * 360 / n), dot, fill) for i in range(n)], opacity=opacity)
+    return path(disks([polar(cx, cy, r, i * 360 / n) for i in range(n)], dot), fill, opacity=opacity)
 
 
 def mandala(cx, cy, r, colour, accent=None, opacity=None):
@@ -103,7 +106,7 @@ def star(cx, cy, r, fill, **kw):
 
 
 def dots_along(points, r, fill, opacity=None):
-    return g(*[circle(x, y, r, fill) for x, y in points], opacity=opacity)
+    return path(disks(points, r), fill, opacity=opacity)
 
 
 def quad_points(p0, p1, p2, n, t0=0.0, t1=1.0):

@@ -1,7 +1,6 @@
 #include "platform/display/display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "platform/display/draw_list.h"
 #include "platform/display/frame_renderer.h"
+#include "platform/display/sdl_addons.h"
 #include "platform/scene/engine.h"
 #include "platform/services/adnet/ad_overlay.h"
 #include "platform/system/log.h"
@@ -584,7 +584,7 @@ bool Display::saveScreenshot(const fs::path& file, std::string* error) {
     owned = true;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    const int saved = IMG_SavePNG(shot, file.string().c_str());
+    const int saved = render::sdlImage().savePng(shot, file.string().c_str());
     if (owned) SDL_FreeSurface(shot);
     if (saved != 0)
         return fail("Screenshot " + file.string() + " could not be written: " + IMG_GetError());

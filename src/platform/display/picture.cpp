@@ -1,7 +1,6 @@
 #include "platform/display/picture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "platform/display/draw_list.h"
 #include "platform/display/png_file.h"
+#include "platform/display/sdl_addons.h"
 #include "platform/display/shapes.h"
 #include "platform/display/sprite_cache.h"
 #include "platform/scene/scene_object.h"
@@ -234,7 +234,7 @@ void Picture::drawSprites(const std::vector<SpriteDraw>& draws) {
 }
 
 bool Picture::drawImageFile(const fs::path& file, const Rect& pixels, bool cover) {
-    SDL_Surface* image = IMG_Load(file.c_str());
+    SDL_Surface* image = render::sdlImage().load(file.c_str());
     if (!image) return false;
     const bool ok = drawSurface(image, pixels, cover);
     SDL_FreeSurface(image);

@@ -1,21 +1,25 @@
 #include "platform/display/sprite_cache.h"
 
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "platform/display/sdl_addons.h"
 #include "platform/system/file_io.h"
 #include "platform/system/log.h"
 
@@ -215,7 +219,163 @@ void writeCached(const fs::path& file, const SDL_Surface* s, bool opaque, const 
     if (ec) fs::remove(temp, ec);
 }
 
+// With SHAADI_RASTER_TIMES set, each raster made says on stderr how long it took, where it
+// came from and on which thread: for finding the sprites that hold up a frame.
+class RasterTimer {
+  public:
+    RasterTimer(const fs::path& file, int width, int height)
+        : on_(enabled()), file_(file), width_(width), height_(height) {
+        if (on_) start_ = std::chrono::steady_clock::now();
+    }
+    void done(const SpriteCache::Raster& r) const {
+        if (!on_) return;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+                .count();
+        const char* from = !r.surface ? "failed" : r.fromDisk ? "disk" : "made";
+        std::fprintf(stderr, "raster %8.3f ms %4dx%-4d %-6s %s\n", ms, width_, height_, from,
+                     file_.c_str());
+    }
+
+  private:
+    static bool enabled() {
+        static const bool on = std::getenv("SHAADI_RASTER_TIMES") != nullptr;
+        return on;
+    }
+    bool on_;
+    const fs::path& file_;
+    int width_, height_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+SDL_Surface* rasteriseWhole(const std::string& text, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = sdlImage().loadSizedSvg(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
+}
+
 }  // namespace
+
+std::optional<SvgBands> svgBands(const std::string& text, int width, int height) {
+    // Only the root our drawing tools write: `width="W" height="H" viewBox="0 0 VW VH"`.
+    static const std::string kOpen = "<svg ";
+    const size_t open = text.find(kOpen);
+    if (open == std::string::npos) return std::nullopt;
+    const size_t close = text.find('>', open);
+    if (close == std::string::npos) return std::nullopt;
+    const size_t end = text.rfind("</svg>");
+    if (end == std::string::npos || end < close) return std::nullopt;
+    const std::string root = text.substr(open, close - open);
+    auto numbers = [&root](const char* name, double* out, int count) {
+        const size_t at = root.find(std::string(" ") + name + "=\"");
+        if (at == std::string::npos) return false;
+        const char* at_ = root.c_str() + at + std::strlen(name) + 3;
+        for (int i = 0; i < count; ++i) {
+            char* end = nullptr;
+            out[i] = std::strtod(at_, &end);
+            if (end == at_ || *end != (i + 1 < count ? ' ' : '"')) return false;
+            at_ = end + 1;
+        }
+        return true;
+    };
+    double w = 0, h = 0, view[4] = {};
+    if (!numbers("width", &w, 1) || !numbers("height", &h, 1) || !numbers("viewBox", view, 4) ||
+        w < 1 || h < 1 || view[0] != 0 || view[1] != 0 || view[2] <= 0 || view[3] <= 0)
+        return std::nullopt;
+    // Root units per view box unit, the same across and down.
+    const double units = w / view[2];
+    if (std::abs(h / view[3] - units) > 1e-9 * units) return std::nullopt;
+    // Only a drawing on an opaque ground of its own (a backdrop): over clear pixels the
+    // rasteriser's faint fills come out otherwise in a band than in the whole.
+    size_t first = text.find('<', close);
+    if (first != std::string::npos && text.compare(first, 6, "<defs>") == 0) {
+        const size_t defsEnd = text.find("</defs>", first);
+        first = defsEnd == std::string::npos ? defsEnd : text.find('<', defsEnd + 7);
+    }
+    char ground[96];
+    std::snprintf(ground, sizeof ground, "<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\"",
+                  view[2], view[3]);
+    if (first == std::string::npos || text.compare(first, std::strlen(ground), ground) != 0)
+        return std::nullopt;
+    // The scale and size the whole raster gets. A band keeps the width and so the same scale,
+    // which holds when the width is what limits it.
+    const float scaleX = static_cast<float>(width) / static_cast<float>(w);
+    const float scaleY = static_cast<float>(height) / static_cast<float>(h);
+    if (scaleX > scaleY) return std::nullopt;
+    const int outW = static_cast<int>(std::ceil(static_cast<float>(w) * scaleX));
+    const int outH = static_cast<int>(std::ceil(static_cast<float>(h) * scaleX));
+    // The count depends on the size alone, never on the machine, so the same sprite at the
+    // same size always gives the same pixels.
+    const long pixels = long{outW} * outH;
+    const int count = static_cast<int>(std::min<long>(
+        {SvgBands::kMostBands, pixels / SvgBands::kPixelsPerBand, outH / SvgBands::kFewestRows}));
+    if (count < 2) return std::nullopt;
+    SvgBands bands;
+    bands.width = outW;
+    bands.height = outH;
+    for (int k = 0; k < count; ++k) {
+        const int top = outH * k / count, bottom = outH * (k + 1) / count;
+        const double rows = (bottom - top) / static_cast<double>(scaleX);
+        const double y = top / static_cast<double>(scaleX) / units;
+        // The same drawing moved up under a root that frames only this band's rows. It is
+        // moved by a group, never by the view box: the rasteriser places gradients wrongly
+        // under a view box that does not start at the origin.
+        char head[256];
+        std::snprintf(head, sizeof head,
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.9g\" height=\"%.9g\" "
+                      "viewBox=\"0 0 %.9g %.9g\"><g transform=\"translate(0 %.9g)\">",
+                      w, rows, view[2], rows / units, -y);
+        bands.texts.push_back(text.substr(0, open) + head +
+                              text.substr(close + 1, end - close - 1) + "</g>" + text.substr(end));
+        bands.tops.push_back(top);
+    }
+    bands.tops.push_back(outH);
+    return bands;
+}
+
+SDL_Surface* rasteriseSvg(const std::string& text, int width, int height, WorkerPool* helpers) {
+    std::optional<SvgBands> bands = helpers ? svgBands(text, width, height) : std::nullopt;
+    if (!bands) return rasteriseWhole(text, width, height);
+    const size_t count = bands->texts.size();
+    std::vector<std::future<SDL_Surface*>> made;
+    for (size_t k = 1; k < count; ++k) {
+        auto task = std::make_shared<std::packaged_task<SDL_Surface*()>>(
+            [&bands, k, width] { return rasteriseWhole(bands->texts[k], width, 0); });
+        made.push_back(task->get_future());
+        helpers->post([task] { (*task)(); });
+    }
+    std::vector<SDL_Surface*> parts{rasteriseWhole(bands->texts[0], width, 0)};
+    // Bands no worker has taken yet are made here rather than waited for.
+    for (std::future<SDL_Surface*>& part : made) {
+        while (part.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+               helpers->runOne()) {
+        }
+        parts.push_back(part.get());
+    }
+    SDL_Surface* whole =
+        SDL_CreateRGBSurfaceWithFormat(0, bands->width, bands->height, 32, SDL_PIXELFORMAT_RGBA32);
+    bool fits = whole != nullptr;
+    for (size_t k = 0; k < count && fits; ++k) {
+        const SDL_Surface* part = parts[k];
+        const int rows = bands->tops[k + 1] - bands->tops[k];
+        fits = part && part->w == bands->width && part->h >= rows &&
+               part->format->format == SDL_PIXELFORMAT_RGBA32;
+        for (int y = 0; fits && y < rows; ++y)
+            std::memcpy(
+                static_cast<char*>(whole->pixels) +
+                    static_cast<ptrdiff_t>(bands->tops[k] + y) * whole->pitch,
+                static_cast<const char*>(part->pixels) + static_cast<ptrdiff_t>(y) * part->pitch,
+                static_cast<size_t>(bands->width) * 4);
+    }
+    for (SDL_Surface* part : parts)
+        if (part) SDL_FreeSurface(part);
+    if (fits) return whole;
+    // A band the rasteriser read otherwise than planned: the whole drawing in one piece.
+    if (whole) SDL_FreeSurface(whole);
+    return rasteriseWhole(text, width, height);
+}
 
 WorkerPool::WorkerPool(int threads) {
     for (int i = 0; i < threads; ++i) {
@@ -242,6 +402,18 @@ WorkerPool::~WorkerPool() {
     }
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
+}
+
+bool WorkerPool::runOne() {
+    std::function<void()> job;
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.empty()) return false;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+    }
+    job();
+    return true;
 }
 
 void WorkerPool::post(std::function<void()> job) {
@@ -281,8 +453,6 @@ fs::path SpriteCache::defaultDiskCache() {
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
     : renderer_(renderer), budget_(budgetBytes), diskDir_(defaultDir()) {
-    // Loaders start here, on this thread, before any worker uses them.
-    IMG_Init(IMG_INIT_PNG);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     workers_ = std::make_unique<WorkerPool>(static_cast<int>(std::clamp(cores - 1, 1u, 4u)));
 }
@@ -389,6 +559,10 @@ void SpriteCache::finishPending() {
     pending.swap(pending_);
     for (EntryList::iterator it : pending) {
         Entry& e = *it;
+        // The frame waits for these anyway: this thread takes a share of what is still queued.
+        while (e.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+               workers_->runOne()) {
+        }
         Raster r = e.pending.get();
         if (!r.warning.empty()) log::error(r.warning);
         if (!renderer_) {
@@ -458,9 +632,9 @@ std::vector<std::shared_ptr<SDL_Surface>> SpriteCache::rasters(
 
 std::future<SpriteCache::Raster> SpriteCache::rasteriseOnWorker(bool svg, const fs::path& file,
                                                                 int width, int height) {
-    auto task =
-        std::make_shared<std::packaged_task<Raster()>>([svg, file, width, height, dir = diskDir_] {
-            return rasterise(svg, file, width, height, dir);
+    auto task = std::make_shared<std::packaged_task<Raster()>>(
+        [svg, file, width, height, dir = diskDir_, workers = workers_.get()] {
+            return rasterise(svg, file, width, height, dir, workers);
         });
     std::future<Raster> made = task->get_future();
     workers_->post([task] { (*task)(); });
@@ -495,7 +669,16 @@ const TextureRef* SpriteCache::closestCached(const fs::path& file, int width, in
 }
 
 SpriteCache::Raster SpriteCache::rasterise(bool svg, fs::path file, int width, int height,
-                                           fs::path diskDir) {
+                                           fs::path diskDir, WorkerPool* helpers) {
+    RasterTimer timer(file, width, height);
+    Raster r = rasteriseUntimed(svg, file, width, height, diskDir, helpers);
+    timer.done(r);
+    return r;
+}
+
+SpriteCache::Raster SpriteCache::rasteriseUntimed(bool svg, const fs::path& file, int width,
+                                                  int height, const fs::path& diskDir,
+                                                  WorkerPool* helpers) {
     Raster r;
     std::string text;
     if (svg && !readWhole(file, text)) {
@@ -518,11 +701,9 @@ SpriteCache::Raster SpriteCache::rasterise(bool svg, fs::path file, int width, i
     }
     SDL_Surface* surface = nullptr;
     if (svg) {
-        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-        surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        surface = rasteriseSvg(text, width, height, helpers);
     } else {
-        surface = IMG_Load(file.string().c_str());
+        surface = sdlImage().load(file.string().c_str());
     }
     if (!surface || surface->w < 1 || surface->h < 1) {
         if (surface) SDL_FreeSurface(surface);

@@ -19,6 +19,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -38,6 +39,9 @@ class WorkerPool {
     WorkerPool& operator=(const WorkerPool&) = delete;
     ~WorkerPool();
     void post(std::function<void()> job);
+    // Runs the oldest job not taken yet here, on the caller's thread; false when there is none.
+    // A job that waits for jobs it posted runs them this way, so it never waits on itself.
+    bool runOne();
     int size() const { return static_cast<int>(threads_.size()); }
 
   private:
@@ -47,6 +51,23 @@ class WorkerPool {
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
+
+// A big SVG is rasterised in bands of rows, each under a root that frames only its rows, so
+// several workers share one drawing. The band count and edges depend only on the size asked.
+struct SvgBands {
+    static constexpr int kMostBands = 4;
+    static constexpr long kPixelsPerBand = 96 * 1024;
+    static constexpr int kFewestRows = 64;
+    int width = 0, height = 0;       // of the whole raster
+    std::vector<std::string> texts;  // each band's drawing
+    std::vector<int> tops;           // each band's first row, then the whole height
+};
+// The bands for this drawing at this size; none for a drawing too small to share or with a
+// root other than the one our drawing tools write.
+std::optional<SvgBands> svgBands(const std::string& text, int width, int height);
+// The drawing at this size (as IMG_LoadSizedSVG_RW makes it), in bands on `helpers` when
+// it is big enough; null when it cannot be drawn.
+SDL_Surface* rasteriseSvg(const std::string& text, int width, int height, WorkerPool* helpers);
 
 // The raster disk cache's file for an SVG of this content at this size.
 std::filesystem::path rasterCacheFile(const std::filesystem::path& dir, uint64_t contentHash,
@@ -150,7 +171,10 @@ class SpriteCache {
     void evictOverBudget();
     void reportOnce(const std::string& file, const std::string& spritePath, const std::string& why);
     static Raster rasterise(bool svg, std::filesystem::path file, int width, int height,
-                            std::filesystem::path diskDir);
+                            std::filesystem::path diskDir, WorkerPool* helpers);
+    static Raster rasteriseUntimed(bool svg, const std::filesystem::path& file, int width,
+                                   int height, const std::filesystem::path& diskDir,
+                                   WorkerPool* helpers);
     // rasterise, on one of the workers.
     std::future<Raster> rasteriseOnWorker(bool svg, const std::filesystem::path& file, int width,
                                           int height);

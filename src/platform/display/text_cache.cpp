@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/display/sdl_addons.h"
 #include "platform/system/log.h"
 
 namespace platform::render {
@@ -32,7 +33,7 @@ std::optional<fs::path> findDejaVuFont(bool bold) {
 }
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (TTF_Init() != 0) {
+    if (sdlTtf().init() != 0) {
         // Said by the window's own cache; one laid out ahead only gives nothing.
         if (renderer_)
             log::error(std::string("Text cannot be drawn: SDL_ttf did not start: ") +
@@ -50,10 +51,10 @@ TextCache::~TextCache() {
         if (e.surface) SDL_FreeSurface(e.surface);
     }
     for (auto& [key, surface] : ahead_) SDL_FreeSurface(surface);
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    for (auto& [key, f] : fonts_) sdlTtf().closeFont(f.font);
     for (Mapped& m : mapped_)
         if (m.data) munmap(m.data, m.size);
-    if (ttfStarted_) TTF_Quit();
+    if (ttfStarted_) sdlTtf().quit();
 }
 
 void TextCache::beginFrame() {
@@ -122,12 +123,12 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
             return a.second.lastFrame < b.second.lastFrame;
         });
         // Textures already made with it stay valid; only the font goes.
-        TTF_CloseFont(oldest->second.font);
+        sdlTtf().closeFont(oldest->second.font);
         fonts_.erase(oldest);
     }
     SDL_RWops* bytes = fontBytes(which);
-    TTF_Font* f = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize)
-                        : TTF_OpenFont(files_[which]->string().c_str(), pixelSize);
+    TTF_Font* f = bytes ? sdlTtf().openFontRw(bytes, 1, pixelSize)
+                        : sdlTtf().openFont(files_[which]->string().c_str(), pixelSize);
     if (!f) {
         if (tell && !missingReported_[which]) {
             missingReported_[which] = true;
@@ -173,12 +174,11 @@ const RenderedText* TextCache::render(const std::string& text, int pixelSize, SD
     } else {
         TTF_Font* f = font(pixelSize, bold);
         if (!f) return nullptr;
-        TTF_SetFontWrappedAlign(f, align == TextAlignment::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                                   : align == TextAlignment::Center ? TTF_WRAPPED_ALIGN_CENTER
-                                                                    : TTF_WRAPPED_ALIGN_RIGHT);
-        surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(),
-                                                 SDL_Color{color.r, color.g, color.b, 255},
-                                                 static_cast<Uint32>(wrapWidth));
+        sdlTtf().setWrappedAlign(f, align == TextAlignment::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                    : align == TextAlignment::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                                     : TTF_WRAPPED_ALIGN_RIGHT);
+        surface = sdlTtf().renderWrapped(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255},
+                                         static_cast<Uint32>(wrapWidth));
         if (!surface) return nullptr;
         ++renders_;
     }

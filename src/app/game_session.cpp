@@ -177,6 +177,9 @@ void GameSession::setUpGame() {
     const fs::path assets = chooseAssetsDir(options);
     engine_ = std::make_unique<platform::Engine>(
         platform::EngineConfig{assets, options.seed, options.developer});
+    // Beside the rasters: the sprites' sizes, so that a scene's sizes are one read.
+    if (const fs::path cache = rasterCacheDir(); !cache.empty())
+        engine_->assets().keepSizesIn(cache / "sprite-sizes");
     // Simulated services live in game time; headless, the worker's deliveries too.
     platform::adnet::setWorkerDeliveryInStep(options.headless);
     engine_->addFrameStartHook([](double now) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <future>
 
+#include "core/game_constants.h"
 #include "platform/display/picture.h"
 #include "platform/scene/engine.h"
 #include "platform/sprites/sprite_renderer.h"
@@ -167,7 +168,25 @@ bool drawLookPicture(const LookPicture& taken, LookKeeper::Canvas& canvas,
 }  // namespace
 
 LookKeeper::LookKeeper(fs::path dir) : dataDir_(std::move(dir)) {
-    // The first look's pictures are made now, beside the game, and not on its way to the disk.
+    // Pictures of a save cut short by a kill; a minute's age leaves another run's save alone.
+    // Beside the game: on a new data folder the store's table is made first, a wait on the disk.
+    swept_ = std::async(std::launch::async, [dir = dataDir_] {
+        std::error_code ec;
+        fs::create_directories(looksFolderIn(dir), ec);
+        std::string why;
+        if (auto store = LookStore::open(databaseIn(dir), looksFolderIn(dir), &why))
+            store->sweepOrphans(60);
+    });
+}
+
+void LookKeeper::sceneShown(int buildIndex) {
+    namespace scene = core::scene;
+    if (canvasMade_ || (buildIndex != scene::kDressup && buildIndex != scene::kMehndi &&
+                        buildIndex != scene::kWeddingCake && buildIndex != scene::kStageDecor))
+        return;
+    // The first look's pictures are made now, beside the game, and not on its way to the disk:
+    // a scene that can finish a look has started, and its look comes seconds later at least.
+    canvasMade_ = true;
     spare_ = std::async(std::launch::async, [] {
         std::string why;
         return makeCanvas(&why);
@@ -236,6 +255,7 @@ void LookKeeper::start(Pending& pending, double now) {
             "The finished look was not kept: its screen closed before its picture");
         return;
     }
+    if (swept_.valid()) swept_.wait();  // the looks folder is made there
     std::string why;
     Drawing drawing;
     drawing.store = LookStore::open(databaseIn(dataDir_), looksFolderIn(dataDir_), &why);
@@ -310,17 +330,14 @@ void LookKeeper::finish(Drawing& drawing) {
 void installLookKeeping(platform::Engine& engine, const fs::path& dir) {
     currentDataDir() = dir;
     installed() = std::make_unique<LookKeeper>(dir);
-    std::error_code ec;
-    fs::create_directories(looksFolderIn(dir), ec);
-    std::string why;
-    // Pictures of a save cut short by a kill; a minute's age leaves another run's save alone.
-    if (auto store = LookStore::open(databaseIn(dir), looksFolderIn(dir), &why))
-        store->sweepOrphans(60);
     core::setFinishedLookListener([&engine](const core::FinishedLook& look) {
         if (LookKeeper* k = keeper()) k->announce(look, engine.time());
     });
-    engine.addFrameStartHook([](double now) {
-        if (LookKeeper* k = keeper()) k->update(now);
+    engine.addFrameStartHook([&engine](double now) {
+        if (LookKeeper* k = keeper()) {
+            k->sceneShown(engine.activeSceneIndex());
+            k->update(now);
+        }
     });
 }
 

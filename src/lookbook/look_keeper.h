@@ -47,6 +47,9 @@ class LookKeeper {
     LookKeeper& operator=(const LookKeeper&) = delete;
     // Waits for the pictures still being drawn; their looks are not kept (flush first).
     ~LookKeeper();
+    // The scene of that build index shows. The pictures looks are drawn into are made when the
+    // first scene that can finish a look starts, so that a run that finishes none makes none.
+    void sceneShown(int buildIndex);
     // Takes the announcement; a look already kept (or on its way) from the same screen is
     // not taken again.
     void announce(const core::FinishedLook& look, double now);
@@ -95,6 +98,8 @@ class LookKeeper {
     bool waitForPictures_ = true;
     // Pictures ready for the next look to be drawn into (made ahead, or left by the last).
     std::future<std::unique_ptr<Canvas>> spare_;
+    bool canvasMade_ = false;  // made ahead once; from then on each look leaves them
+    std::future<void> swept_;  // the pictures left without a look, cleared at the start
 };
 
 // Sets the data folder, sweeps pictures left without a look, and keeps every look the

@@ -165,6 +165,40 @@ TEST(JsonTextTest, DepthCountSkipsStrings) {
     EXPECT_EQ(jsonNestingDepth("1"), 0);
 }
 
+// Text is parsed without its spaces: what is JSON reads the same values, and what is not stays
+// refused with its place in the text as written.
+TEST(JsonTextTest, SpacesBetweenTokensChangeNothing) {
+    for (const char* text :
+         {"{\n \"a\" : [ 1 , 2.5e3 , -0 ] ,\r\n\t\"b\": { \"c d\": \" spaced  \\\" [ \" } }",
+          "  [ true , false , null , \"\\\\\" , \"\" ]  ", " 42 ", "\"\\u0041 \\n\""}) {
+        nlohmann::json parsed;
+        JsonProblem problem;
+        ASSERT_TRUE(parseJsonText(text, parsed, problem)) << text << ": " << problem.what;
+        EXPECT_EQ(parsed, nlohmann::json::parse(text)) << text;
+    }
+    struct Refused {
+        const char* text;
+        const char* pointer;
+        const char* what;
+    };
+    for (const Refused& r : {
+             Refused{"[1 2]", "/1", "byte 4"},
+             Refused{"{\"a\": tr ue}", "/a", "byte 9"},
+             Refused{"[- 1]", "/0", "byte 3"},
+             Refused{"[\"a\" \"b\"]", "/1", "byte 8"},
+             Refused{"  {\"a\":\n  [1,\n  ]}", "/a/1", "byte 17"},
+             Refused{"[1, \"open", "/1", "byte 10"},
+             Refused{"", "/", "byte 1"},
+             Refused{"\f[1]", "/", "byte 1"},
+         }) {
+        nlohmann::json parsed;
+        JsonProblem problem;
+        EXPECT_FALSE(parseJsonText(r.text, parsed, problem)) << r.text;
+        EXPECT_EQ(problem.pointer, r.pointer) << r.text;
+        EXPECT_NE(problem.what.find(r.what), std::string::npos) << r.text << ": " << problem.what;
+    }
+}
+
 // The renderer holds its own line: a widget given absurd sizes from code (no loader to refuse
 // them) draws without asking for the memory those sizes imply.
 TEST_F(HostileDataTest, TheRendererClampsWhatSlipsPastTheLoader) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/data/sprite_size_index.h"
 #include "platform/system/file_io.h"
 
 namespace platform {
@@ -34,13 +35,24 @@ fs::path canonicalFolder(const fs::path& root) {
 
 Assets::Assets(fs::path root) : root_(canonicalFolder(root)) {}
 
+Assets::~Assets() {
+    if (sizes_) sizes_->save();
+}
+Assets::Assets(Assets&&) noexcept = default;
+Assets& Assets::operator=(Assets&&) noexcept = default;
+
+void Assets::keepSizesIn(const fs::path& indexFile) {
+    if (sizes_) sizes_->save();
+    sizes_ = indexFile.empty() ? nullptr : std::make_shared<SpriteSizeIndex>(indexFile);
+}
+
 namespace {
 using FolderCache = std::map<std::string, fs::path, std::less<>>;
 
 // A plain file (not a link) in a folder already found inside the assets folder is where the
 // folder's real path says: no need to walk every part of the path again.
 std::optional<fs::path> resolveInKnownFolder(const fs::path& root, const fs::path& rel,
-                                             FolderCache& folders) {
+                                             FolderCache& folders, struct stat* found) {
     const fs::path name = rel.filename();
     if (name.empty() || name == "." || name == "..") return std::nullopt;
     const std::string folderKey = rel.parent_path().generic_string();
@@ -56,11 +68,14 @@ std::optional<fs::path> resolveInKnownFolder(const fs::path& root, const fs::pat
     fs::path full = known->second / name;
     struct stat info {};
     if (::lstat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (found) *found = info;
     return full;
 }
 
+// `found`, when given, gets the file's stat if the way there said it (left alone otherwise).
 std::optional<fs::path> resolveUnder(const fs::path& root, std::string_view relativePath,
-                                     std::string* error, FolderCache& folders) {
+                                     std::string* error, FolderCache& folders,
+                                     struct stat* found = nullptr) {
     auto fail = [&](std::string why) -> std::optional<fs::path> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -80,7 +95,8 @@ std::optional<fs::path> resolveUnder(const fs::path& root, std::string_view rela
         return fail("the assets folder " + root.string() +
                     " cannot be found (the current folder is gone)");
     }
-    if (std::optional<fs::path> quick = resolveInKnownFolder(root, rel, folders)) return quick;
+    if (std::optional<fs::path> quick = resolveInKnownFolder(root, rel, folders, found))
+        return quick;
     fs::path full = fs::weakly_canonical(root / rel, ec);
     if (ec) return fail("asset path '" + std::string(relativePath) + "': " + ec.message());
     // A link inside the folder could still point outside it.
@@ -96,13 +112,17 @@ std::optional<fs::path> resolveUnder(const fs::path& root, std::string_view rela
 }
 
 std::unique_ptr<Sprite> readSprite(const fs::path& root, std::string_view relativePath,
-                                   std::string* error, FolderCache& folders) {
-    auto file = resolveUnder(root, relativePath, error, folders);
+                                   std::string* error, FolderCache& folders,
+                                   SpriteSizeIndex* sizes) {
+    struct stat info {};
+    auto file = resolveUnder(root, relativePath, error, folders, &info);
     if (!file) return nullptr;
     auto sprite = std::make_unique<Sprite>();
     sprite->name = file->stem().string();
     sprite->path = std::string(relativePath);
     sprite->file = *file;
+    const bool indexed = sizes && (S_ISREG(info.st_mode) || ::stat(file->c_str(), &info) == 0);
+    if (indexed && sizes->find(file->native(), info, sprite->width, sprite->height)) return sprite;
     const std::string ext = file->extension().string();
     bool ok = false;
     std::string why = "not a readable SVG or PNG";
@@ -112,6 +132,7 @@ std::unique_ptr<Sprite> readSprite(const fs::path& root, std::string_view relati
         if (error) *error = "asset '" + std::string(relativePath) + "': " + why;
         return nullptr;
     }
+    if (indexed) sizes->keep(file->native(), info, sprite->width, sprite->height);
     return sprite;
 }
 }  // namespace
@@ -122,7 +143,7 @@ std::optional<fs::path> Assets::resolve(std::string_view relativePath, std::stri
 
 const Sprite* Assets::sprite(std::string_view relativePath, std::string* error) {
     if (auto it = sprites_.find(relativePath); it != sprites_.end()) return it->second.get();
-    std::unique_ptr<Sprite> sprite = readSprite(root_, relativePath, error, folders_);
+    std::unique_ptr<Sprite> sprite = readSprite(root_, relativePath, error, folders_, sizes_.get());
     if (!sprite) return nullptr;
     Sprite* raw = sprite.get();
     sprites_.emplace(std::string(relativePath), std::move(sprite));
@@ -144,7 +165,7 @@ SpriteBatch Assets::readSprites(std::vector<std::string> paths, int threads) con
     auto readStretch = [&](size_t w) {
         FolderCache folders;
         for (size_t i = w * count / workers; i < (w + 1) * count / workers; ++i) {
-            if (auto sprite = readSprite(root_, paths[i], nullptr, folders))
+            if (auto sprite = readSprite(root_, paths[i], nullptr, folders, sizes_.get()))
                 found[w].push_back(std::move(sprite));
         }
     };
@@ -152,6 +173,8 @@ SpriteBatch Assets::readSprites(std::vector<std::string> paths, int threads) con
     for (size_t w = 1; w < workers; ++w) running.emplace_back(readStretch, w);
     readStretch(0);
     for (std::thread& t : running) t.join();
+    // Here, beside the game: the sizes read are kept for the next run.
+    if (sizes_) sizes_->save();
     SpriteBatch batch;
     for (auto& stretch : found) {
         for (auto& sprite : stretch) batch.sprites.push_back(std::move(sprite));

@@ -31,10 +31,20 @@ struct SpriteBatch {
     std::vector<std::unique_ptr<Sprite>> sprites;
 };
 
+class SpriteSizeIndex;
+
 class Assets {
   public:
     explicit Assets(std::filesystem::path root);
+    // Writes the sizes read since the index was (see keepSizesIn).
+    ~Assets();
+    Assets(Assets&&) noexcept;
+    Assets& operator=(Assets&&) noexcept;
     const std::filesystem::path& root() const { return root_; }
+
+    // Keeps the sprites' sizes between runs in this file: a sprite whose file has kept its
+    // size and modification time since is not read again.
+    void keepSizesIn(const std::filesystem::path& indexFile);
 
     // Null with `error` set when the path is unsafe, missing or unreadable.
     const Sprite* sprite(std::string_view relativePath, std::string* error = nullptr);
@@ -61,6 +71,7 @@ class Assets {
     mutable std::map<std::string, std::filesystem::path, std::less<>> folders_;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+    std::shared_ptr<SpriteSizeIndex> sizes_;  // shared with the threads reading sprites
 };
 
 // Native pixel sizes read from file headers, so that no renderer is needed to lay out. A size

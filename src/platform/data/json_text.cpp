@@ -1,5 +1,6 @@
 #include "platform/data/json_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -143,30 +144,61 @@ std::string jsonPointerToken(std::string_view key) {
 }
 
 int jsonNestingDepth(std::string_view text) {
+    std::string compact;
+    return compactJsonText(text, compact);
+}
+
+namespace {
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+// A character that ends or starts a token on its own: around these, spaces mean nothing.
+bool delimits(char c) {
+    return c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ',' || c == '"';
+}
+}  // namespace
+
+int compactJsonText(std::string_view text, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
     int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t i = 0;
+    while (i < text.size()) {
         const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
+        if (c == '"') {
+            // A string as written, escapes and all, up to its closing quote.
+            size_t end = i + 1;
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            out.append(text.substr(i, end - i));
+            i = end;
+            continue;
         }
+        if (isJsonSpace(c)) {
+            size_t end = i + 1;
+            while (end < text.size() && isJsonSpace(text[end])) ++end;
+            // Between two words ("1 2", "tr ue") a space still separates them, so text that
+            // is not JSON does not become JSON.
+            if (!out.empty() && end < text.size() && !delimits(out.back()) && !delimits(text[end]))
+                out.push_back(' ');
+            i = end;
+            continue;
+        }
+        if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        if (c == ']' || c == '}') --depth;
+        out.push_back(c);
+        ++i;
     }
     return deepest;
 }
 
 bool parseJsonText(std::string_view text, json& out, JsonProblem& problem, int maxDepth) {
-    if (jsonNestingDepth(text) <= maxDepth) {
+    // Scene files are written indented; the parser reads the same values faster without the
+    // spaces. A failure is located in the text as written, so its byte offsets stay true.
+    std::string compact;
+    if (compactJsonText(text, compact) <= maxDepth) {
         try {
-            out = json::parse(text);
+            out = json::parse(compact);
             return true;
         } catch (const json::exception&) {
             // Located below.

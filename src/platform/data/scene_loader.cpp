@@ -1,15 +1,14 @@
 #include "platform/data/scene_loader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "platform/data/field_reader.h"
 #include "platform/data/json_text.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
+#include "platform/system/file_io.h"
 #include "platform/system/log.h"
 #include "platform/ui/layout.h"
 
@@ -18,13 +17,9 @@ using nlohmann::json;
 
 namespace {
 
-// The whole file, or nothing when it cannot be opened.
+// The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readWholeFile(file);
 }
 
 // Bounds that keep a hostile or mistaken file from exhausting the machine.
@@ -170,9 +165,11 @@ class Builder {
         }
         auto cached = fragments_.find(key);
         if (cached == fragments_.end()) {
-            std::ifstream in(*path, std::ios::binary);
-            json doc = json::parse(in, nullptr, false);
-            if (doc.is_discarded()) throw SceneDataError(where, file + " is not valid JSON");
+            const std::optional<std::string> text = readText(*path);
+            json doc;
+            JsonProblem problem;
+            if (!text || !parseJsonText(*text, doc, problem))
+                throw SceneDataError(where, file + " is not valid JSON");
             cached = fragments_.emplace(key, std::move(doc)).first;
         }
         Source inner{nullptr, source.fragments};
@@ -436,7 +433,7 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
         if (ready.parsed && std::filesystem::last_write_time(*path, ec) == prepared->changed &&
             !ec) {
             engine_.assets().adopt(std::move(ready.sprites));
-            return buildFromDocument(ready.doc, *file, nullptr);
+            return buildFromDocument(ready.doc, *file, nullptr, true);
         }
     }
     const std::optional<std::string> text = readText(*path);
@@ -469,13 +466,19 @@ std::optional<SceneRoots> SceneLoader::buildFromText(const std::string& text,
 }
 
 std::optional<SceneRoots> SceneLoader::buildFromDocument(const json& doc, const std::string& label,
-                                                         std::string* error) {
+                                                         std::string* error, bool spritesRead) {
     try {
-        std::vector<std::string> paths;
-        collectSpritePaths(doc, paths);
-        std::erase_if(paths, [&](const std::string& p) { return engine_.assets().knowsSprite(p); });
-        if (!paths.empty())
-            engine_.assets().adopt(engine_.assets().readSprites(std::move(paths), assetThreads()));
+        // Sprites read ahead are all there is to read: one that could not be read then is
+        // reported by the build when it asks for it.
+        if (!spritesRead) {
+            std::vector<std::string> paths;
+            collectSpritePaths(doc, paths);
+            std::erase_if(paths,
+                          [&](const std::string& p) { return engine_.assets().knowsSprite(p); });
+            if (!paths.empty())
+                engine_.assets().adopt(
+                    engine_.assets().readSprites(std::move(paths), assetThreads()));
+        }
         Builder builder(engine_, doc);
         return builder.build();
     } catch (const SceneDataError& e) {

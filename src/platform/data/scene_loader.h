@@ -54,8 +54,9 @@ class SceneLoader {
         std::future<Ready> ready;
     };
 
+    // `spritesRead`: the document's sprites were read with it, ahead of the build.
     std::optional<SceneRoots> buildFromDocument(const nlohmann::json& doc, const std::string& label,
-                                                std::string* error);
+                                                std::string* error, bool spritesRead = false);
     std::optional<SceneRoots> fail(const std::string& line, std::string* error);
 
     Engine& engine_;

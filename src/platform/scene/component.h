@@ -1,6 +1,7 @@
 #pragma once
 // The base of every component: lifecycle hooks that the engine calls, timed sequences, delayed
 // calls of named operations, and scene-data fields.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -73,6 +74,7 @@ class Component {
     bool ownUpdate_ = true;
     bool enableCalled_ = false;  // on-enable ran and on-disable has not
     bool destroyPending_ = false;
+    std::uint64_t attachOrder_ = 0;  // updates run in this order
 };
 
 // `c` as a T when it is exactly one, else null. T is final, so its type alone says so: cheaper

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 
 #include "platform/scene/component.h"
@@ -101,7 +102,8 @@ class ComponentRegistry {
   private:
     ComponentType& insert(ComponentType type);
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
-    std::map<std::type_index, ComponentType*> byCppType_;
+    // Asked for each component attached: hashed, not ordered by the types' long names.
+    std::unordered_map<std::type_index, ComponentType*> byCppType_;
 };
 
 }  // namespace platform

@@ -149,7 +149,7 @@ void Engine::onActiveChanged(SceneObject& object) {
 
 void Engine::onComponentAttached(Component& component) {
     component.type_ = ComponentRegistry::instance().find(std::type_index(typeid(component)));
-    updateList_.emplace_back(&component);
+    component.attachOrder_ = ++attached_;
     SceneObject* object = component.sceneObject();
     if (!object->hierarchyActive()) return;
     component.awoken_ = true;
@@ -326,14 +326,25 @@ void Engine::addFrameStartHook(std::function<void(double)> hook) {
 void Engine::runPendingStarts() {
     std::vector<Handle<Component>> pending;
     pending.swap(pendingStarts_);
+    pendingStarts_.reserve(pending.size());
     for (Handle<Component>& h : pending) {
         Component* c = h.get();
         if (!c || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
-            pendingStarts_.push_back(h);
+            pendingStarts_.push_back(std::move(h));
             continue;
         }
         c->started_ = true;
+        // Its updates take their place among the others' by when it was attached.
+        Updating updating{c->attachOrder_, Handle<Component>(c)};
+        if (updateList_.empty() || updateList_.back().order < updating.order) {
+            updateList_.push_back(std::move(updating));
+        } else {
+            auto at = std::upper_bound(
+                updateList_.begin(), updateList_.end(), updating.order,
+                [](std::uint64_t order, const Updating& u) { return order < u.order; });
+            updateList_.insert(at, std::move(updating));
+        }
         c->start();
     }
 }
@@ -341,18 +352,18 @@ void Engine::runPendingStarts() {
 void Engine::runUpdates() {
     const size_t count = updateList_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = updateList_[i].get();
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        Component* c = updateList_[i].component.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
         runGuarded([c] { c->update(); },
                    [c] {
                        return "The update of " + std::string(c->typeName()) + " on '" +
                               (c->sceneObject() ? c->sceneObject()->path() : std::string()) + "'";
                    });
         // Most components (images, rects, sprites) have nothing to do each frame.
-        if (!c->ownUpdate_) updateList_[i] = {};
+        if (!c->ownUpdate_) updateList_[i].component = {};
     }
     if (frame_ % 64 == 0)
-        std::erase_if(updateList_, [](const Handle<Component>& h) { return !h.present(); });
+        std::erase_if(updateList_, [](const Updating& u) { return !u.component.present(); });
 }
 
 void Engine::endOfFrame() {

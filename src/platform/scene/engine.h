@@ -119,7 +119,14 @@ class Engine {
     std::unique_ptr<SceneLoader> loader_;
     std::vector<std::unique_ptr<SceneObject>> sceneRoots_;
     std::vector<std::unique_ptr<SceneObject>> keptRoots_;
-    std::vector<Handle<Component>> updateList_;
+    // Started components, in the order they were attached: one not started yet (its object
+    // inactive since the scene was built) costs the frame nothing until it starts.
+    struct Updating {
+        std::uint64_t order = 0;
+        Handle<Component> component;
+    };
+    std::vector<Updating> updateList_;
+    std::uint64_t attached_ = 0;
     std::vector<Handle<Component>> pendingStarts_;
     std::vector<Handle<SceneObject>> pendingDestroyObjects_;
     std::vector<Handle<Component>> pendingDestroyComponents_;

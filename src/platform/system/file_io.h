@@ -3,6 +3,10 @@
 // interrupted a call: the few places that read or write a whole file at once on a hot path
 // (sprite sizes, cached rasters, PNG pictures).
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -10,5 +14,9 @@ namespace platform {
 size_t readUpTo(int fd, void* into, size_t size);
 // Writes all `size` bytes of `data`; false on an error.
 bool writeAll(int fd, const void* data, size_t size);
+// A whole file's bytes, or nothing when it cannot be opened or read or holds more than
+// `maxBytes`; `openError` gets errno when it cannot be opened (0 otherwise).
+std::optional<std::string> readWholeFile(const std::filesystem::path& file,
+                                         size_t maxBytes = SIZE_MAX, int* openError = nullptr);
 
 }  // namespace platform

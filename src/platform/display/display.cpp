@@ -238,6 +238,7 @@ bool Display::startWindow(const DisplayOptions& options, std::string* error) {
         *error = sdlError("No renderer could draw into the window");
         return false;
     }
+    x_ = xConnectionOf(window_);
     log::info("Display: " + rendererName() + " renderer, " + std::to_string(width()) + "x" +
               std::to_string(height()));
     return true;
@@ -304,9 +305,25 @@ Vec2 Display::canvasFromWindow(Vec2 p) const {
 bool Display::pollEvents(Engine& engine) {
     routePointerToAds(engine);
     if (headless_) return open_;
+    if (!pumpNeeded()) return open_;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event, engine);
+    while (SDL_PollEvent(&event)) {
+        handle(event, engine);
+        lastEvent_ = SDL_GetPerformanceCounter();
+    }
     return open_;
+}
+
+bool Display::pumpNeeded() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 second = SDL_GetPerformanceFrequency();
+    // Pumped every frame for a second after an event (SDL finishes focus changes a little
+    // later, on a pump), and at least every quarter second (its screen-saver keep-alive).
+    const bool due = x_.display == nullptr || now - lastEvent_ < second ||
+                     now - lastPump_ >= second / 4 ||
+                     SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || xInputWaiting(x_);
+    if (due) lastPump_ = now;
+    return due;
 }
 
 void Display::queuePointer(Engine& engine, int kind, Vec2 windowPoint, Vec2 wheel) {

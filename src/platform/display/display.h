@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/audio/sdl_audio.h"  // makeSdlAudioDevice, set up beside the display
+#include "platform/display/x_connection.h"
 #include "platform/scene/math.h"
 
 struct SDL_Window;
@@ -115,6 +116,9 @@ class Display {
     bool ensureTarget(int width, int height);
     void routePointerToAds(Engine& engine);
     void waitForRefresh();
+    // SDL's event pump reads the X connection several times a call: with nothing waiting on
+    // it the pump is skipped, but still run a few times a second for SDL's own timed work.
+    bool pumpNeeded();
     // The picture of the frame's first commands that stayed the same for a while, kept so that
     // a changed rectangle starts from it instead of drawing them again.
     void updateBackdrop(size_t samePrefix, int width, int height);
@@ -139,6 +143,9 @@ class Display {
     bool vsync_ = true;
     uint64_t lastShown_ = 0;
     uint64_t refreshPeriod_ = 0;  // 0: not asked yet
+    // The window's X connection, when it is on X, and when SDL last pumped and found an event.
+    XConnection x_;
+    uint64_t lastPump_ = 0, lastEvent_ = 0;  // performance-counter ticks
     uint64_t drawn_ = 0;
     long lastDrawnPixels_ = 0;
     // Shared with the interceptor installed on the engine, so a press that began in one frame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include "platform/data/field_reader.h"
@@ -377,6 +378,7 @@ std::optional<std::string> SceneLoader::sceneFile(int buildIndex, std::string* e
 
 SceneLoader::~SceneLoader() {
     if (prepared_ && prepared_->ready.valid()) prepared_->ready.wait();
+    if (freeing_.valid()) freeing_.wait();
 }
 
 void SceneLoader::prepare(int buildIndex) {
@@ -433,7 +435,16 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
         if (ready.parsed && std::filesystem::last_write_time(*path, ec) == prepared->changed &&
             !ec) {
             engine_.assets().adopt(std::move(ready.sprites));
-            return buildFromDocument(ready.doc, *file, nullptr, true);
+            std::optional<SceneRoots> built = buildFromDocument(ready.doc, *file, nullptr, true);
+            // A big scene's document takes a while to free: not on the way to its first frame.
+            if (freeing_.valid()) freeing_.wait();
+            try {
+                freeing_ = std::async(std::launch::async,
+                                      [doc = std::move(ready.doc)]() mutable { doc = nullptr; });
+            } catch (const std::system_error&) {
+                // no thread to spare: freed here
+            }
+            return built;
         }
     }
     const std::optional<std::string> text = readText(*path);

@@ -62,6 +62,7 @@ class SceneLoader {
     Engine& engine_;
     std::string lastError_;
     std::unique_ptr<Prepared> prepared_;
+    std::future<void> freeing_;  // the last document read ahead, freed beside the game
 };
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 namespace platform::render {
 namespace {
@@ -44,22 +46,31 @@ const FontLibrary kNoFont{
     },
 };
 
-// Looks up one function; a missing one leaves `ok` false.
-template <typename F>
-void resolve(void* handle, const char* name, F& into, bool& ok) {
-    into = reinterpret_cast<F>(dlsym(handle, name));
-    if (!into) ok = false;
-}
-
-// The library stays open for the rest of the process: its surfaces and fonts may outlive any
-// one cache.
-void* open(const char* soname, std::string& why) {
+// Opens a library and looks up every function `lookUp` names; on any failure `why` says what
+// went wrong and nothing is returned. The library stays open for the rest of the process: its
+// surfaces and fonts may outlive any one cache.
+template <typename Library, typename LookUp>
+std::optional<Library> openLibrary(const char* soname, const char* needs, std::string& why,
+                                   LookUp lookUp) {
     void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* error = dlerror();
         why = std::string(soname) + " could not be opened: " + (error ? error : "no reason given");
+        return std::nullopt;
     }
-    return handle;
+    Library found{};
+    bool ok = true;
+    auto resolve = [handle, &ok](const char* name, auto& into) {
+        into = reinterpret_cast<std::remove_reference_t<decltype(into)>>(dlsym(handle, name));
+        if (!into) ok = false;
+    };
+    lookUp(found, resolve);
+    if (!ok) {
+        why = std::string(soname) + " lacks a function the game uses (it needs " + needs +
+              " or later)";
+        return std::nullopt;
+    }
+    return found;
 }
 
 }  // namespace
@@ -68,22 +79,17 @@ const ImageLibrary& sdlImage() {
     static ImageLibrary library = kNoImage;
     static std::once_flag opened;
     std::call_once(opened, [] {
-        void* handle = open("libSDL2_image-2.0.so.0", whyImage());
-        if (!handle) return;
-        ImageLibrary found{};
-        bool ok = true;
-        resolve(handle, "IMG_Init", found.init, ok);
-        resolve(handle, "IMG_Load", found.load, ok);
-        resolve(handle, "IMG_LoadSizedSVG_RW", found.loadSizedSvg, ok);
-        resolve(handle, "IMG_SavePNG", found.savePng, ok);
-        if (!ok) {
-            whyImage() =
-                "libSDL2_image-2.0.so.0 lacks a function the game uses (it needs 2.6 or later)";
-            return;
-        }
+        auto found = openLibrary<ImageLibrary>("libSDL2_image-2.0.so.0", "2.6", whyImage(),
+                                               [](ImageLibrary& f, auto& resolve) {
+                                                   resolve("IMG_Init", f.init);
+                                                   resolve("IMG_Load", f.load);
+                                                   resolve("IMG_LoadSizedSVG_RW", f.loadSizedSvg);
+                                                   resolve("IMG_SavePNG", f.savePng);
+                                               });
+        if (!found) return;
         // Loaders start here, once, before any worker uses them.
-        found.init(IMG_INIT_PNG);
-        library = found;
+        found->init(IMG_INIT_PNG);
+        library = *found;
     });
     return library;
 }
@@ -92,23 +98,17 @@ const FontLibrary& sdlTtf() {
     static FontLibrary library = kNoFont;
     static std::once_flag opened;
     std::call_once(opened, [] {
-        void* handle = open("libSDL2_ttf-2.0.so.0", whyFont());
-        if (!handle) return;
-        FontLibrary found{};
-        bool ok = true;
-        resolve(handle, "TTF_Init", found.init, ok);
-        resolve(handle, "TTF_Quit", found.quit, ok);
-        resolve(handle, "TTF_OpenFont", found.openFont, ok);
-        resolve(handle, "TTF_OpenFontRW", found.openFontRw, ok);
-        resolve(handle, "TTF_CloseFont", found.closeFont, ok);
-        resolve(handle, "TTF_SetFontWrappedAlign", found.setWrappedAlign, ok);
-        resolve(handle, "TTF_RenderUTF8_Blended_Wrapped", found.renderWrapped, ok);
-        if (!ok) {
-            whyFont() =
-                "libSDL2_ttf-2.0.so.0 lacks a function the game uses (it needs 2.20 or later)";
-            return;
-        }
-        library = found;
+        auto found = openLibrary<FontLibrary>(
+            "libSDL2_ttf-2.0.so.0", "2.20", whyFont(), [](FontLibrary& f, auto& resolve) {
+                resolve("TTF_Init", f.init);
+                resolve("TTF_Quit", f.quit);
+                resolve("TTF_OpenFont", f.openFont);
+                resolve("TTF_OpenFontRW", f.openFontRw);
+                resolve("TTF_CloseFont", f.closeFont);
+                resolve("TTF_SetFontWrappedAlign", f.setWrappedAlign);
+                resolve("TTF_RenderUTF8_Blended_Wrapped", f.renderWrapped);
+            });
+        if (found) library = *found;
     });
     return library;
 }

@@ -161,8 +161,9 @@ TEST_F(HostileDataTest, ALinkInAFolderAlreadySeenStillCannotLeadOutOfTheAssets) 
 }
 
 TEST(JsonTextTest, DepthCountSkipsStrings) {
-    EXPECT_EQ(jsonNestingDepth(R"({"a": "[[[[{{{", "b": [[1]], "c": "\"[["})"), 3);
-    EXPECT_EQ(jsonNestingDepth("1"), 0);
+    std::string compact;
+    EXPECT_EQ(compactJsonText(R"({"a": "[[[[{{{", "b": [[1]], "c": "\"[["})", compact), 3);
+    EXPECT_EQ(compactJsonText("1", compact), 0);
 }
 
 // Text is parsed without its spaces: what is JSON reads the same values, and what is not stays

@@ -143,11 +143,6 @@ std::string jsonPointerToken(std::string_view key) {
     return out;
 }
 
-int jsonNestingDepth(std::string_view text) {
-    std::string compact;
-    return compactJsonText(text, compact);
-}
-
 namespace {
 bool isJsonSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';

@@ -25,13 +25,10 @@ bool parseJsonText(std::string_view text, nlohmann::json& out, JsonProblem& prob
 // One key as a JSON pointer token.
 std::string jsonPointerToken(std::string_view key);
 
-// The deepest nesting of arrays and objects in `text`, counted without parsing (strings are
-// skipped), so that it costs no recursion.
-int jsonNestingDepth(std::string_view text);
-
 // `text` without the spaces between its tokens (strings kept as written; a space is kept
-// between two words, so "1 2" stays two numbers), and its deepest nesting as jsonNestingDepth
-// counts it. JSON text gives the same values compacted as written.
+// between two words, so "1 2" stays two numbers). Returns the deepest nesting of arrays and
+// objects, counted without parsing (strings are skipped), so that it costs no recursion. JSON
+// text gives the same values compacted as written.
 int compactJsonText(std::string_view text, std::string& out);
 
 }  // namespace platform

@@ -18,11 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> readText(const std::filesystem::path& file) {
-    return readWholeFile(file);
-}
-
 // Bounds that keep a hostile or mistaken file from exhausting the machine.
 constexpr int kMaxTemplateDepth = 16;
 constexpr size_t kMaxIncludeDepth = 8;
@@ -166,7 +161,7 @@ class Builder {
         }
         auto cached = fragments_.find(key);
         if (cached == fragments_.end()) {
-            const std::optional<std::string> text = readText(*path);
+            const std::optional<std::string> text = readWholeFile(*path);
             json doc;
             JsonProblem problem;
             if (!text || !parseJsonText(*text, doc, problem))
@@ -352,7 +347,7 @@ std::optional<std::string> SceneLoader::sceneFile(int buildIndex, std::string* e
     std::string why;
     auto path = engine_.assets().resolve(table, &why);
     if (!path) return fail(table + ": /: " + why);
-    const std::optional<std::string> text = readText(*path);
+    const std::optional<std::string> text = readWholeFile(*path);
     json doc;
     JsonProblem problem;
     if (!text || !parseJsonText(*text, doc, problem)) {
@@ -400,7 +395,7 @@ void SceneLoader::prepare(int buildIndex) {
     const Assets* assets = &engine_.assets();
     prepared->ready = std::async(std::launch::async, [assets, file = *path] {
         Ready ready;
-        const std::optional<std::string> text = readText(file);
+        const std::optional<std::string> text = readWholeFile(file);
         JsonProblem problem;
         try {
             ready.parsed = text && parseJsonText(*text, ready.doc, problem);
@@ -447,7 +442,7 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
             return built;
         }
     }
-    const std::optional<std::string> text = readText(*path);
+    const std::optional<std::string> text = readWholeFile(*path);
     if (!text) {
         lastError_ = *file + ": /: cannot be read";
         log::error(lastError_);

@@ -6,9 +6,16 @@
 //                                          game's engine and renderer: first_frame_s, median_ms,
 //                                          p95_ms, rss_mb (as bare_sdl_frame prints them)
 //   side_by_side_game --game [ASSETS]      the real game from scene 0: first_frame_s, then every
-//                                          scene switched to in turn, switch_worst_ms (the worst
-//                                          frame of the three after each switch) and per scene
-//                                          switch_ms_<index>; rss_mb
+//                                          scene reached as the game reaches it, the menu from
+//                                          the splash, the others through the loading scene with
+//                                          its theme word set: switch_worst_ms (the worst frame of
+//                                          the three after each switch, the loading scene's own
+//                                          included) and per scene switch_ms_<index>, the
+//                                          slot-change figures, rss_mb
+//   side_by_side_game --game-direct [ASSETS]
+//                                          the same scenes switched to directly (loadScene after
+//                                          30 frames, nothing read ahead): direct_switch_ms_<I>,
+//                                          direct_switch_worst_ms, direct_switch_worst_scene
 //   side_by_side_game --build-scene I [N] [ASSETS]
 //                                          the objects of scene I built from its file N times
 //                                          on fresh engines: build_ms_<I>, the median, and
@@ -27,14 +34,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/game_components.h"
 #include "app/game_session.h"
 #include "core/game_constants.h"
+#include "core/game_manager.h"
 #include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
+#include "platform/display/frame_renderer.h"
 #include "platform/display/sdl_addons.h"
 #include "platform/scene/engine.h"
 #include "platform/sprites/sprite_renderer.h"
@@ -170,46 +180,160 @@ int spriteFrames(const fs::path& dir, int frames) {
     return 0;
 }
 
-int game(const std::string& assets) {
-    const double start = launched();
-    app::Options options;
-    options.vsync = false;
-    const fs::path data = fs::temp_directory_path() / ("shaadi-bench-" + std::to_string(getpid()));
-    options.dataDir = data;
-    if (!assets.empty()) options.assetsDir = assets;
-    std::string error;
-    auto session = app::GameSession::start(options, &error);
-    if (!session) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    const double started = nowSeconds() - start;
-    session->frame(1 / 60.0);
-    const double first = nowSeconds() - start;
-    std::printf("session_started_s %.4f\nfirst_frame_s %.4f\n", started, first);
-    // Every scene in turn, each from a frame of the one before, as the game switches them.
+platform::render::SpriteCache& spritesOf(app::GameSession& session) {
+    return session.display()->frameRenderer().sprites();
+}
+
+// The worst frame after each switch: of the frame the switch happened in and the two after it.
+struct Switches {
+    const char* prefix;
     double worst = 0;
     int worstScene = -1;
-    const int route[] = {
-        core::scene::kMainMenu,    core::scene::kLoading,    core::scene::kSelection,
-        core::scene::kMatch,       core::scene::kDressup,    core::scene::kMehndi,
-        core::scene::kWeddingCake, core::scene::kStageDecor, core::scene::kMainMenu};
-    for (int scene : route) {
-        for (int i = 0; i < 30; ++i) session->frame(1 / 60.0);
-        session->engine().loadScene(scene);
-        double sceneWorst = 0;
-        for (int i = 0; i < 3; ++i) {
-            const double t0 = nowSeconds();
-            session->frame(1 / 60.0);
-            sceneWorst = std::max(sceneWorst, (nowSeconds() - t0) * 1000);
-        }
-        std::printf("switch_ms_%d %.3f\n", scene, sceneWorst);
+    // Rasters made for the frames and taken from what was made ahead, before the switch frame.
+    uint64_t made = 0, taken = 0;
+    void countFrom(app::GameSession& session) {
+        made = spritesOf(session).madeForFrames();
+        taken = spritesOf(session).takenAhead();
+    }
+    double frame(app::GameSession& session, double seconds) {
+        const double t0 = nowSeconds();
+        session.frame(seconds);
+        return (nowSeconds() - t0) * 1000;
+    }
+    // `switchMs`: the frame the switch happened in, just run. A scene reached more than once
+    // (the loading scene) keeps its worst.
+    struct Scene {
+        double ms = 0;
+        uint64_t made = 0, taken = 0;
+    };
+    std::map<int, Scene> scenes;
+    void record(app::GameSession& session, int scene, double switchMs) {
+        double sceneWorst = switchMs;
+        for (int i = 0; i < 2; ++i) sceneWorst = std::max(sceneWorst, frame(session, 1 / 60.0));
+        Scene& s = scenes[scene];
+        s.ms = std::max(s.ms, sceneWorst);
+        s.made += spritesOf(session).madeForFrames() - made;
+        s.taken += spritesOf(session).takenAhead() - taken;
         if (sceneWorst > worst) {
             worst = sceneWorst;
             worstScene = scene;
         }
     }
-    std::printf("switch_worst_ms %.3f\nswitch_worst_scene %d\n", worst, worstScene);
+    // After `frames` more frames (`paced`: at 60 a second, as a player looks at a screen
+    // before tapping), loads `scene` at the end of the next frame.
+    void direct(app::GameSession& session, int scene, int frames = 30, bool paced = false) {
+        double next = nowSeconds();
+        for (int i = 0; i < frames; ++i) {
+            session.frame(1 / 60.0);
+            next += 1 / 60.0;
+            const double wait = next - nowSeconds();
+            if (paced && wait > 0) usleep(static_cast<useconds_t>(wait * 1e6));
+        }
+        session.engine().loadScene(scene);
+        countFrom(session);
+        record(session, scene, frame(session, 1 / 60.0));
+    }
+    // Frames paced as a window with vsync paces them, the game's time running kFastForward
+    // times faster (the scene before shows for that much less time than in the game), until
+    // the game switches to `scene` by itself (false when it does not within `seconds`).
+    static constexpr int kFastForward = 4;
+    bool arrive(app::GameSession& session, int scene, double seconds) {
+        const double period = 1 / 60.0;
+        double next = nowSeconds();
+        for (double t = 0; t < seconds; t += period * kFastForward) {
+            countFrom(session);
+            const double ms = frame(session, period * kFastForward);
+            if (session.engine().activeSceneIndex() == scene) {
+                record(session, scene, ms);
+                return true;
+            }
+            next += period;
+            const double wait = next - nowSeconds();
+            if (wait > 0) usleep(static_cast<useconds_t>(wait * 1e6));
+        }
+        std::fprintf(stderr, "scene %d was not reached in %.0f s\n", scene, seconds);
+        return false;
+    }
+    // Per scene also the rasters its switch frames made, and those they took made ahead.
+    void print() const {
+        for (const auto& [scene, s] : scenes)
+            std::printf("%sswitch_ms_%d %.3f\n%srasters_made_%d %llu\n%srasters_taken_ahead_%d %llu\n",
+                        prefix, scene, s.ms, prefix, scene, static_cast<unsigned long long>(s.made),
+                        prefix, scene, static_cast<unsigned long long>(s.taken));
+        std::printf("%sswitch_worst_ms %.3f\n%sswitch_worst_scene %d\n", prefix, worst, prefix,
+                    worstScene);
+    }
+};
+
+// The scenes the bench visits, in turn, and the theme word that routes the loading scene there.
+struct Visit {
+    int scene;
+    std::string_view word;
+};
+constexpr Visit kRoute[] = {
+    {core::scene::kSelection, core::theme::kSelection},
+    {core::scene::kMatch, core::theme::kBridal},
+    {core::scene::kDressup, core::theme::kWeddingChallenge},
+    {core::scene::kMehndi, core::theme::kMehndi},
+    {core::scene::kWeddingCake, core::theme::kWeddingCake},
+    {core::scene::kStageDecor, core::theme::kStageDecor},
+    {core::scene::kMainMenu, core::theme::kHome},
+};
+
+std::unique_ptr<app::GameSession> startGame(const std::string& assets, fs::path& data) {
+    app::Options options;
+    options.vsync = false;
+    data = fs::temp_directory_path() / ("shaadi-bench-" + std::to_string(getpid()));
+    options.dataDir = data;
+    if (!assets.empty()) options.assetsDir = assets;
+    std::string error;
+    auto session = app::GameSession::start(options, &error);
+    if (!session) std::fprintf(stderr, "%s\n", error.c_str());
+    return session;
+}
+
+// The old proxy: every scene switched to straight from the one before, nothing read ahead.
+int gameDirect(const std::string& assets) {
+    fs::path data;
+    auto session = startGame(assets, data);
+    if (!session) return 1;
+    session->frame(1 / 60.0);
+    Switches direct{"direct_"};
+    for (int scene : {core::scene::kMainMenu, core::scene::kLoading, core::scene::kSelection,
+                      core::scene::kMatch, core::scene::kDressup, core::scene::kMehndi,
+                      core::scene::kWeddingCake, core::scene::kStageDecor,
+                      core::scene::kMainMenu})
+        direct.direct(*session, scene);
+    direct.print();
+    session.reset();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    return 0;
+}
+
+int game(const std::string& assets) {
+    const double start = launched();
+    fs::path data;
+    auto session = startGame(assets, data);
+    if (!session) return 1;
+    const double started = nowSeconds() - start;
+    session->frame(1 / 60.0);
+    const double first = nowSeconds() - start;
+    std::printf("session_started_s %.4f\nfirst_frame_s %.4f\n", started, first);
+    // Every scene in turn, reached as the game reaches it: the splash opens the menu once its
+    // bar is full, and the loading scene routes by the theme word a screen left.
+    Switches route{""};
+    constexpr double kLongestShow = 40;  // game seconds; the splash and loading take about 12
+    bool reached = route.arrive(*session, core::scene::kMainMenu, kLongestShow);
+    for (const Visit& visit : kRoute) {
+        if (!reached) break;
+        GameManager::Instance().themeName = std::string(visit.word);
+        // A second after the screen opened, its button opens the loading scene.
+        route.direct(*session, core::scene::kLoading, 60, true);
+        reached = route.arrive(*session, visit.scene, kLongestShow);
+    }
+    route.print();
+    if (!reached) return 1;
 
     // One slot of the model changes (what it shows re-tinted), against the same change with the
     // whole dress-up scene redrawn.
@@ -308,11 +432,13 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--sprites") == 0)
         return spriteFrames(argv[2], argc > 3 ? std::atoi(argv[3]) : 300);
     if (argc >= 2 && std::strcmp(argv[1], "--game") == 0) return game(argc > 2 ? argv[2] : "");
+    if (argc >= 2 && std::strcmp(argv[1], "--game-direct") == 0)
+        return gameDirect(argc > 2 ? argv[2] : "");
     if (argc >= 3 && std::strcmp(argv[1], "--build-scene") == 0)
         return buildScene(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 20,
                           argc > 4 ? argv[4] : "assets");
     std::fprintf(stderr,
                  "usage: side_by_side_game --prepare DIR | --sprites DIR [FRAMES] | --game "
-                 "[ASSETS] | --build-scene INDEX [TIMES] [ASSETS]\n");
+                 "[ASSETS] | --game-direct [ASSETS] | --build-scene INDEX [TIMES] [ASSETS]\n");
     return 2;
 }

@@ -338,12 +338,33 @@ bool GameSession::frame(double seconds) {
     if (!display_->pollEvents(*engine_)) return false;
     engine_->step(seconds);
     lastFrameDrawn_ = display_->render(*engine_);
+    // The next scene's rasters are made while this one shows (a window's: a headless run
+    // never waits for a switch's drawing).
+    if (!display_->headless()) {
+        readLoadingAhead();
+        display_->layOutPrepared(*engine_);
+    }
     shownOnce_ = true;
     if (openAudio_) {
         openAudio_();
         openAudio_ = nullptr;
     }
     return true;
+}
+
+void GameSession::readLoadingAhead() {
+    // After the frames that take what was made ahead for this scene.
+    constexpr int kFramesFirst = 30;
+    if (engine_->sceneLoads() != loadsSeen_) {
+        loadsSeen_ = engine_->sceneLoads();
+        framesInScene_ = 0;
+    }
+    if (++framesInScene_ != kFramesFirst) return;
+    const int scene = engine_->activeSceneIndex();
+    if (scene == core::scene::kSplash || scene == core::scene::kLoading ||
+        engine_->sceneLoader().preparing())
+        return;
+    engine_->prepareScene(core::scene::kLoading);
 }
 
 int GameSession::runHeadless(std::optional<double> seconds) {

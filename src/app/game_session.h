@@ -56,6 +56,9 @@ class GameSession {
     bool ensureControllers(std::string* error);
 
   private:
+    // Every screen but the splash leaves through the loading scene: once one has shown for a
+    // moment with nothing else read ahead, the loading scene is read (and laid out) ahead.
+    void readLoadingAhead();
     explicit GameSession(Options options);
     bool ensureDisplay(std::string* error);
     bool openDisplay(const platform::DisplayOptions& display, std::string* error,
@@ -86,6 +89,9 @@ class GameSession {
     bool unsavedNoticeShown_ = false;
     bool lastFrameDrawn_ = true;
     bool shownOnce_ = false;
+    // Frames the engine's scene has been shown for, counted from its scene load number.
+    uint64_t loadsSeen_ = 0;
+    int framesInScene_ = 0;
     std::function<void()> openAudio_;  // once the first frame is shown
     std::vector<std::function<void()>> afterFirstFrame_;
 };

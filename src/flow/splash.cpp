@@ -29,6 +29,8 @@ platform::Sequence Splash::accept() {
 }
 
 platform::Sequence Splash::LoadingBar() {
+    // The menu is read while the bar fills.
+    engine().prepareScene(core::scene::kMainMenu);
     return flow::fillLoadingBar(*this, Loading,
                                 [this] { engine().loadSceneAsync(core::scene::kMainMenu); });
 }

@@ -42,8 +42,10 @@ int assetThreads() {
 
 class Builder {
   public:
-    Builder(Engine& engine, const json& doc) : engine_(engine), doc_(doc) {
-        context_.assets = &engine.assets();
+    // The objects are made for `engine`; their sprites come from `assets`.
+    Builder(Engine& engine, Assets& assets, const json& doc)
+        : engine_(engine), assets_(assets), doc_(doc) {
+        context_.assets = &assets;
         context_.findPath = [this](SceneObject* from, std::string_view path) {
             return resolve(from, path);
         };
@@ -152,7 +154,7 @@ class Builder {
             throw SceneDataError(where, "fragments nest too deeply (" + file + ")");
         }
         std::string why;
-        const auto path = engine_.assets().resolve(file, &why);
+        const auto path = assets_.resolve(file, &why);
         if (!path) throw SceneDataError(where, why);
         const std::string key = path->string();
         if (std::find(source.fragments.begin(), source.fragments.end(), key) !=
@@ -329,6 +331,7 @@ class Builder {
     }
 
     Engine& engine_;
+    Assets& assets_;
     const json& doc_;
     SceneBuildContext context_;
     SceneRoots roots_;
@@ -412,6 +415,30 @@ void SceneLoader::prepare(int buildIndex) {
     prepared_ = std::move(prepared);
 }
 
+int SceneLoader::preparedUnbuilt() {
+    if (!prepared_ || prepared_->builtAhead) return -1;
+    if (!prepared_->got &&
+        prepared_->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return -1;
+    return prepared_->wait().parsed ? prepared_->index : -1;
+}
+
+bool SceneLoader::buildPreparedInto(Engine& into) {
+    if (preparedUnbuilt() < 0) return false;
+    prepared_->builtAhead = true;
+    Ready& ready = prepared_->wait();
+    // Adopted now rather than at the switch: the same sprites either way.
+    engine_.assets().adopt(std::move(ready.sprites));
+    ready.sprites = {};
+    quiet_ = true;
+    std::string error;
+    std::optional<SceneRoots> built = buildFromDocument(ready.doc, "", &error, true, &into);
+    quiet_ = false;
+    if (!built) return false;
+    into.holdUnstarted(std::move(*built), prepared_->index);
+    return true;
+}
+
 std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
     std::string error;
     auto file = sceneFile(buildIndex, &error);
@@ -424,7 +451,7 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
     }
     if (prepared_ && prepared_->index == buildIndex && prepared_->file == *path) {
         std::unique_ptr<Prepared> prepared = std::move(prepared_);
-        Ready ready = prepared->ready.get();
+        Ready& ready = prepared->wait();
         std::error_code ec;
         // Read again when the file changed since: the build is of the file as it is now.
         if (ready.parsed && std::filesystem::last_write_time(*path, ec) == prepared->changed &&
@@ -452,8 +479,9 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
 }
 
 std::optional<SceneRoots> SceneLoader::fail(const std::string& line, std::string* error) {
-    lastError_ = line;
     if (error) *error = line;
+    if (quiet_) return std::nullopt;
+    lastError_ = line;
     log::error(line);
     return std::nullopt;
 }
@@ -472,7 +500,8 @@ std::optional<SceneRoots> SceneLoader::buildFromText(const std::string& text,
 }
 
 std::optional<SceneRoots> SceneLoader::buildFromDocument(const json& doc, const std::string& label,
-                                                         std::string* error, bool spritesRead) {
+                                                         std::string* error, bool spritesRead,
+                                                         Engine* into) {
     try {
         // Sprites read ahead are all there is to read: one that could not be read then is
         // reported by the build when it asks for it.
@@ -485,7 +514,7 @@ std::optional<SceneRoots> SceneLoader::buildFromDocument(const json& doc, const 
                 engine_.assets().adopt(
                     engine_.assets().readSprites(std::move(paths), assetThreads()));
         }
-        Builder builder(engine_, doc);
+        Builder builder(into ? *into : engine_, engine_.assets(), doc);
         return builder.build();
     } catch (const SceneDataError& e) {
         return fail(label + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " + e.message(),

@@ -38,6 +38,15 @@ class SceneLoader {
     // thread, while the current scene goes on; a build of that index uses what it read (and
     // waits for the rest). The built scene is the same either way.
     void prepare(int buildIndex);
+    // The build index read ahead, once its reading is done, until buildPreparedInto builds it;
+    // -1 before, after, and when nothing is read ahead.
+    int preparedUnbuilt();
+    // A scene is read ahead (or was, and no build has used it yet).
+    bool preparing() const { return prepared_ != nullptr; }
+    // Builds the scene read ahead into `into`, an engine of its own (Engine::holdUnstarted):
+    // its objects as built, with the sprites read ahead (this loader's engine keeps those).
+    // Once per reading; says nothing when it cannot (the build at the switch says why).
+    bool buildPreparedInto(Engine& into);
     // The last error line written, for the program's exit message.
     const std::string& lastError() const { return lastError_; }
 
@@ -52,15 +61,24 @@ class SceneLoader {
         std::filesystem::path file;
         std::filesystem::file_time_type changed;
         std::future<Ready> ready;
+        std::optional<Ready> got;  // once read
+        bool builtAhead = false;
+        Ready& wait() {
+            if (!got) got = ready.get();
+            return *got;
+        }
     };
 
     // `spritesRead`: the document's sprites were read with it, ahead of the build.
+    // `into`: the engine the objects are made for (this loader's, or one of its own).
     std::optional<SceneRoots> buildFromDocument(const nlohmann::json& doc, const std::string& label,
-                                                std::string* error, bool spritesRead = false);
+                                                std::string* error, bool spritesRead = false,
+                                                Engine* into = nullptr);
     std::optional<SceneRoots> fail(const std::string& line, std::string* error);
 
     Engine& engine_;
     std::string lastError_;
+    bool quiet_ = false;  // building ahead: failures are the switch's to say
     std::unique_ptr<Prepared> prepared_;
     std::future<void> freeing_;  // the last document read ahead, freed beside the game
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/data/scene_loader.h"
 #include "platform/display/draw_list.h"
 #include "platform/display/frame_renderer.h"
 #include "platform/display/sdl_addons.h"
@@ -118,6 +119,22 @@ std::unique_ptr<render::FrameRenderer> Display::layOutAhead(Engine& engine,
     render::DrawList list;
     ahead->build(engine, options.width, options.height, list);
     return ahead;
+}
+
+void Display::layOutPrepared(Engine& engine) {
+    const int index = engine.sceneLoader().preparedUnbuilt();
+    if (index < 0) return;
+    static const bool off = [] {
+        const char* v = std::getenv("SHAADI_LAY_OUT_AHEAD");
+        return v && std::string_view(v) == "off";
+    }();
+    if (off) return;
+    // The game's code runs in the engine made last until it goes: only while this is built.
+    Engine next({.assetsDir = engine.assets().root(), .developer = engine.developerMode()});
+    if (!engine.sceneLoader().buildPreparedInto(next)) return;
+    int ow = 0, oh = 0;
+    outputSize(ow, oh);
+    frame_->layOutAhead(next, index, engine, ow, oh);
 }
 
 std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::string* error) {
@@ -418,16 +435,20 @@ bool Display::ensureTarget(int w, int h) {
     return target_ != nullptr;
 }
 
+void Display::outputSize(int& width, int& height) const {
+    if (headless_) {
+        width = surface_->w;
+        height = surface_->h;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    }
+}
+
 bool Display::render(Engine& engine) {
     routePointerToAds(engine);
     ++frames_;
     int ow = 0, oh = 0;
-    if (headless_) {
-        ow = surface_->w;
-        oh = surface_->h;
-    } else {
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    }
+    outputSize(ow, oh);
     frame_->build(engine, ow, oh, *list_);
     // The frame goes to a texture first when it cannot stay in the window between frames.
     const bool kept = !headless_ && !direct_;

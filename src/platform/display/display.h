@@ -68,6 +68,11 @@ class Display {
     // made meanwhile. Null when the window's size cannot be known yet (full screen).
     static std::unique_ptr<render::FrameRenderer> layOutAhead(Engine& engine,
                                                               const DisplayOptions& options);
+    // Once the scene the engine reads ahead (Engine::prepareScene) has been read,
+    // its first frame is laid out at this window's size, none of the scene's scripts run, and
+    // the rasters it asks for are made on background workers for the switch to it. Once per
+    // scene read ahead; SHAADI_LAY_OUT_AHEAD=off leaves it to the switch (for benches).
+    void layOutPrepared(Engine& engine);
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
     ~Display();
@@ -114,6 +119,8 @@ class Display {
     void handle(const SDL_Event& event, Engine& engine);
     void queuePointer(Engine& engine, int kind, Vec2 windowPoint, Vec2 wheel = {});
     bool ensureTarget(int width, int height);
+    // The pixels a frame is drawn at.
+    void outputSize(int& width, int& height) const;
     void routePointerToAds(Engine& engine);
     void waitForRefresh();
     // SDL's event pump reads the X connection several times a call: with nothing waiting on

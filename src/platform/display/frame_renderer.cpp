@@ -39,8 +39,21 @@ void collect(SceneObject& object, std::vector<WorldSprite>& sprites,
 
 }  // namespace
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, bool listing)
+    : renderer_(renderer),
+      listing_(listing),
+      sprites_(renderer, SpriteCache::kDefaultBudgetBytes, listing),
+      texts_(renderer) {}
+
+void FrameRenderer::layOutAhead(Engine& next, int index, const Engine& shown, int outputWidth,
+                                int outputHeight) {
+    FrameRenderer lister(nullptr, true);
+    DrawList list;
+    lister.build(next, outputWidth, outputHeight, list);
+    sprites_.makeAhead(lister.sprites().asks());
+    aheadScene_ = index;
+    aheadLoads_ = shown.sceneLoads();
+}
 
 void FrameRenderer::draw(Engine& engine, int outputWidth, int outputHeight) {
     build(engine, outputWidth, outputHeight, scratch_);
@@ -50,6 +63,13 @@ void FrameRenderer::draw(Engine& engine, int outputWidth, int outputHeight) {
 void FrameRenderer::build(Engine& engine, int outputWidth, int outputHeight, DrawList& into) {
     list_ = &into;
     into.clear(outputWidth, outputHeight);
+    if (aheadScene_ >= 0 && engine.sceneLoads() != aheadLoads_) {
+        // Switched: the scene laid out ahead takes what was made for it in its first frames.
+        sprites_.holdAheadFor(engine.activeSceneIndex() == aheadScene_
+                                  ? SpriteCache::kFramesToClaimAhead
+                                  : 0);
+        aheadScene_ = -1;
+    }
     sprites_.beginFrame();
     texts_.beginFrame();
     viewport_ = Viewport::letterbox(outputWidth, outputHeight);
@@ -66,8 +86,11 @@ void FrameRenderer::build(Engine& engine, int outputWidth, int outputHeight, Dra
 
     drawWorld(engine);
     drawUi(engine);
-    drawFocusRing(engine);
-    drawOverlay(engine.time());
+    // A list of the scene's own sprites: the ring and the ads are not its.
+    if (!listing_) {
+        drawFocusRing(engine);
+        drawOverlay(engine.time());
+    }
     // Sprites first seen this frame were rasterised on the workers meanwhile.
     sprites_.finishPending();
     into.resolve();

@@ -28,7 +28,8 @@ constexpr Color kBackgroundColor{0.96f, 0.91f, 0.85f, 1};
 class FrameRenderer {
   public:
     // Without a renderer it only lays frames out (build), making their rasters and texts.
-    explicit FrameRenderer(SDL_Renderer* renderer);
+    // `listing`: it makes nothing, and lists the sprites and sizes the frames ask for.
+    explicit FrameRenderer(SDL_Renderer* renderer, bool listing = false);
 
     // Records the frame for an output of outputWidth x outputHeight pixels, its sprites ready.
     void build(Engine& engine, int outputWidth, int outputHeight, DrawList& into);
@@ -40,6 +41,13 @@ class FrameRenderer {
         sprites_.takeAhead(ahead.sprites_);
         texts_.takeAhead(ahead.texts_);
     }
+    // Lays out the first frame of scene `index`, built in `next` (an engine of its own) but
+    // none of its components awoken or started, and has the rasters it asks for made on
+    // background workers while `shown` (the engine drawn here) goes on with its scene. They
+    // are held for its next switch, to `index`, and its first frames, and let go after those,
+    // or at a switch to another scene.
+    void layOutAhead(Engine& next, int index, const Engine& shown, int outputWidth,
+                     int outputHeight);
     SpriteCache& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
 
@@ -62,6 +70,10 @@ class FrameRenderer {
     bool insideClip(const Rect& pixels) const;
 
     SDL_Renderer* renderer_;
+    bool listing_ = false;
+    // The scene whose rasters are held ahead (-1: none), and the engine's scene loads then.
+    int aheadScene_ = -1;
+    uint64_t aheadLoads_ = 0;
     DrawList* list_ = nullptr;  // the frame being recorded
     DrawList scratch_;
     SpriteCache sprites_;

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +32,10 @@ namespace {
 // Far beyond any sprite on a phone-sized canvas; keeps a runaway scale from eating memory.
 constexpr int kMaxSide = 4096;
 constexpr char kMagic[4] = {'S', 'H', 'R', '2'};
+// A raster made ahead: waiting on the background workers, begun there, or given up before.
+constexpr int kQueued = 0, kBegun = 1, kGivenUp = 2;
+// Work made ahead gives the processor to the frames' own on a machine with few cores.
+constexpr int kAheadNiceness = 10;
 
 std::string keyOf(const fs::path& file, int width, int height) {
     return file.string() + '|' + std::to_string(width) + 'x' + std::to_string(height);
@@ -379,9 +385,12 @@ SDL_Surface* rasteriseSvg(const std::string& text, int width, int height, Worker
     return rasteriseWhole(text, width, height);
 }
 
-WorkerPool::WorkerPool(int threads) {
+WorkerPool::WorkerPool(int threads, int niceness) {
     for (int i = 0; i < threads; ++i) {
-        threads_.emplace_back([this] {
+        threads_.emplace_back([this, niceness] {
+            // A thread's own niceness: the calling thread's id names it alone.
+            if (niceness > 0)
+                setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), niceness);
             for (;;) {
                 std::function<void()> job;
                 {
@@ -461,13 +470,15 @@ fs::path SpriteCache::defaultDiskCache() {
     return defaultDir();
 }
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
-    : renderer_(renderer), budget_(budgetBytes), diskDir_(defaultDir()) {
+SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes, bool listing)
+    : renderer_(renderer), budget_(budgetBytes), diskDir_(defaultDir()), listing_(listing) {
+    if (listing_) return;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     workers_ = std::make_unique<WorkerPool>(static_cast<int>(std::clamp(cores - 1, 1u, 4u)));
 }
 
 SpriteCache::~SpriteCache() {
+    dropAhead();
     for (Entry& e : entries_) {
         if (e.pending.valid()) {
             Raster r = e.pending.get();
@@ -475,30 +486,90 @@ SpriteCache::~SpriteCache() {
         }
     }
     workers_.reset();
+    // What was given up and not begun runs as nothing; what was begun is finished and freed.
+    aheadWorkers_.reset();
+    reapLetGo(true);
     for (Entry& e : entries_) {
         if (e.ref.texture) SDL_DestroyTexture(e.ref.texture);
         if (e.ahead && e.ahead->surface) SDL_FreeSurface(e.ahead->surface);
     }
-    dropAhead();
 }
 
 void SpriteCache::dropAhead() {
-    for (auto& [key, r] : ahead_) SDL_FreeSurface(r.surface);
+    for (auto& [key, held] : ahead_) {
+        int queued = kQueued;
+        // Not begun: it will not be made at all.
+        if (held.state && held.state->compare_exchange_strong(queued, kGivenUp)) continue;
+        letGo_.push_back(std::move(held.raster));
+    }
     ahead_.clear();
+    aheadBytes_ = 0;
+    reapLetGo(false);
+}
+
+void SpriteCache::reapLetGo(bool wait) {
+    std::erase_if(letGo_, [wait](std::future<Raster>& made) {
+        if (!wait && made.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        Raster r = made.get();
+        if (r.surface) SDL_FreeSurface(r.surface);
+        return true;
+    });
 }
 
 void SpriteCache::takeAhead(SpriteCache& ahead) {
     for (Entry& e : ahead.entries_) {
         if (!e.ahead || index_.contains(e.key) || ahead_.contains(e.key)) continue;
-        ahead_.emplace(e.key, std::move(*e.ahead));
+        const size_t bytes = static_cast<size_t>(e.ahead->surface->w) *
+                             static_cast<size_t>(e.ahead->surface->h) * 4;
+        std::promise<Raster> ready;
+        ready.set_value(std::move(*e.ahead));
         e.ahead.reset();
+        ahead_.emplace(e.key, Held{ready.get_future(), nullptr, bytes});
+        aheadBytes_ += bytes;
     }
+    // The first frame takes them; the ones it does not ask for are not asked for later either.
+    letGoAfter_ = frame_ + 1;
+}
+
+void SpriteCache::makeAhead(const std::vector<Ask>& asks) {
+    dropAhead();
+    if (!aheadWorkers_)
+        aheadWorkers_ = std::make_unique<WorkerPool>(workers_ ? workers_->size() : 1, kAheadNiceness);
+    for (const Ask& a : asks) {
+        const std::string key = keyOf(a.file, a.width, a.height);
+        if (index_.contains(key) || ahead_.contains(key) || failed_.contains(a.file.string()) ||
+            aheadBytes_ + a.bytes > kAheadBudgetBytes)
+            continue;
+        auto state = std::make_shared<std::atomic<int>>(kQueued);
+        auto task = std::make_shared<std::packaged_task<Raster()>>(
+            [state, svg = a.svg, file = a.file, width = a.width, height = a.height,
+             dir = diskDir_, helpers = aheadWorkers_.get()] {
+                int queued = kQueued;
+                if (!state->compare_exchange_strong(queued, kBegun)) return Raster{};
+                return rasterise(svg, file, width, height, dir, helpers);
+            });
+        ahead_.emplace(key, Held{task->get_future(), state, a.bytes});
+        aheadBytes_ += a.bytes;
+        aheadWorkers_->post([task] { (*task)(); });
+    }
+    letGoAfter_ = std::numeric_limits<uint64_t>::max();
+}
+
+size_t SpriteCache::aheadReady() const {
+    return static_cast<size_t>(std::count_if(ahead_.begin(), ahead_.end(), [](const auto& held) {
+        return held.second.raster.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+}
+
+void SpriteCache::holdAheadFor(int frames) {
+    letGoAfter_ = frame_ + static_cast<uint64_t>(std::max(frames, 0));
 }
 
 void SpriteCache::beginFrame() {
     ++frame_;
-    // Taken-over rasters the first frame did not ask for are not asked for later either.
-    if (frame_ > 2 && !ahead_.empty()) dropAhead();
+    if (!ahead_.empty() && frame_ > letGoAfter_) dropAhead();
+    if (!letGo_.empty()) reapLetGo(false);
     rasterisedThisFrame_ = 0;
     // Entries whose raster failed go; most frames there are none to look for.
     if (failedEntries_ == 0) return;
@@ -531,30 +602,53 @@ const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int heig
         width = std::min(width, kMaxSide);
         height = std::min(height, kMaxSide);
     }
-    if (auto it = index_.find(keyOf(sprite.file, width, height)); it != index_.end()) {
+    std::string key = keyOf(sprite.file, width, height);
+    if (listing_) {
+        if (listed_.emplace(key, asks_.size()).second) {
+            const size_t pixels = svg ? static_cast<size_t>(width) * static_cast<size_t>(height)
+                                      : static_cast<size_t>(std::max(sprite.width, 0)) *
+                                            static_cast<size_t>(std::max(sprite.height, 0));
+            asks_.push_back({sprite.file, sprite.path, svg, width, height, pixels * 4});
+        }
+        return nullptr;
+    }
+    if (auto it = index_.find(key); it != index_.end()) {
         if (it->second->failed) return nullptr;
         asked_[asked] = it->second;
         it->second->asked.push_back(asked);
         return touch(it->second);
     }
-    if (svg && rasterisedThisFrame_ >= kRasterisationsPerFrame) {
-        if (const TextureRef* standIn = closestCached(sprite.file, width, height)) return standIn;
+    const auto made = ahead_.find(key);
+    // What was made ahead costs the frame no rasterising.
+    if (made == ahead_.end()) {
+        if (svg && rasterisedThisFrame_ >= kRasterisationsPerFrame) {
+            if (const TextureRef* standIn = closestCached(sprite.file, width, height))
+                return standIn;
+        }
+        ++rasterisedThisFrame_;
     }
-    ++rasterisedThisFrame_;
     Entry e;
-    e.key = keyOf(sprite.file, width, height);
+    e.key = std::move(key);
     e.file = sprite.file;
     e.spritePath = sprite.path;
     e.width = width;
     e.height = height;
     e.lastFrame = frame_;
-    if (auto made = ahead_.find(e.key); made != ahead_.end()) {
-        std::promise<Raster> ready;
-        ready.set_value(std::move(made->second));
+    bool taken = false;
+    if (made != ahead_.end()) {
+        Held held = std::move(made->second);
         ahead_.erase(made);
-        e.pending = ready.get_future();
+        aheadBytes_ -= held.bytes;
+        int queued = kQueued;
+        // Still waiting behind other work made ahead: made now, for this frame, instead.
+        taken = !held.state || !held.state->compare_exchange_strong(queued, kGivenUp);
+        if (taken) e.pending = std::move(held.raster);
+    }
+    if (taken) {
+        ++takenAhead_;
     } else {
         e.pending = rasteriseOnWorker(svg, sprite.file, width, height);
+        ++madeForFrames_;
     }
     entries_.push_front(std::move(e));
     index_[entries_.front().key] = entries_.begin();

@@ -10,6 +10,7 @@
 // A damaged cache file is reported in one line and rasterised again.
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -31,10 +32,11 @@
 
 namespace platform::render {
 
-// A small pool of threads that run jobs in the order given.
+// A small pool of threads that run jobs in the order given. `niceness` above 0 makes its threads
+// yield the processor to the others (work made ahead, which no frame waits for yet).
 class WorkerPool {
   public:
-    explicit WorkerPool(int threads);
+    explicit WorkerPool(int threads, int niceness = 0);
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
     ~WorkerPool();
@@ -84,9 +86,16 @@ class SpriteCache {
     // an animated scale does not rasterise on every frame.
     static constexpr int kRasterisationsPerFrame = 24;
 
+    // Rasters made ahead for a scene not shown yet (makeAhead) are held up to this much.
+    static constexpr size_t kAheadBudgetBytes = size_t{64} << 20;
+    // The frames a scene switched to has to ask for what was made ahead for it.
+    static constexpr int kFramesToClaimAhead = 10;
+
     // Without a renderer the cache makes rasters only: those of a frame laid out before its
-    // window opens, for takeAhead.
-    explicit SpriteCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudgetBytes);
+    // window opens, for takeAhead. `listing`: it makes nothing, and only lists what frames ask
+    // for (asks()).
+    explicit SpriteCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudgetBytes,
+                         bool listing = false);
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
     ~SpriteCache();
@@ -111,6 +120,29 @@ class SpriteCache {
     // rasterised again. What the next frame does not ask for is let go after it.
     void takeAhead(SpriteCache& ahead);
 
+    // A sprite file at the pixel size a frame asked for it (0 x 0 for a PNG), and the bytes
+    // of its raster.
+    struct Ask {
+        std::filesystem::path file;
+        std::string spritePath;
+        bool svg = false;
+        int width = 0, height = 0;
+        size_t bytes = 0;
+    };
+    // Listing: what the frames built so far asked for, each once, in the order asked.
+    const std::vector<Ask>& asks() const { return asks_; }
+    // Has these rasters made on background workers, below every frame's own, and holds them
+    // (up to kAheadBudgetBytes) until holdAheadFor lets them go: a frame that asks for one
+    // takes it, waiting only for one already begun. Those not begun yet when a frame asks, or
+    // when they are let go, are not made at all. Replaces what was held before.
+    void makeAhead(const std::vector<Ask>& asks);
+    // What is held ahead goes after this many more frames (0: before the next).
+    void holdAheadFor(int frames);
+    size_t aheadBytes() const { return aheadBytes_; }
+    size_t aheadCount() const { return ahead_.size(); }
+    // Of those, the ones made by now.
+    size_t aheadReady() const;
+
     // Rasters of these sprites at these pixel sizes (a PNG at its own size), made together on
     // the workers and through the disk cache as textures are, but kept as surfaces the caller
     // owns: an offscreen picture blits them without making textures. Null for a sprite that
@@ -128,6 +160,10 @@ class SpriteCache {
     // New textures made (rasterised, loaded from the disk cache or from a PNG).
     uint64_t rasterisations() const { return rasterisations_; }
     uint64_t diskHits() const { return diskHits_; }
+    // Rasters posted for the frames that asked for them (not taken from what was made ahead).
+    uint64_t madeForFrames() const { return madeForFrames_; }
+    // Rasters made ahead that frames took.
+    uint64_t takenAhead() const { return takenAhead_; }
 
     // A raster made on a worker, before it becomes a texture.
     struct Raster {
@@ -181,8 +217,16 @@ class SpriteCache {
     // rasterise, on one of the workers.
     std::future<Raster> rasteriseOnWorker(bool svg, const std::filesystem::path& file, int width,
                                           int height);
-    // Lets go of the taken-over rasters nobody asked for.
+    // A raster taken over (ready) or being made ahead: `state` is null when ready.
+    struct Held {
+        std::future<Raster> raster;
+        std::shared_ptr<std::atomic<int>> state;
+        size_t bytes = 0;
+    };
+    // Lets go of the rasters held ahead nobody asked for.
     void dropAhead();
+    // Frees the rasters let go that were begun, once they are done (all of them: `wait`).
+    void reapLetGo(bool wait);
 
     SDL_Renderer* renderer_;
     size_t budget_;
@@ -192,7 +236,15 @@ class SpriteCache {
     std::unordered_map<AskedKey, EntryList::iterator, AskedHash> asked_;
     std::set<std::string> failed_;
     std::vector<EntryList::iterator> pending_;
-    std::unordered_map<std::string, Raster> ahead_;  // taken over, not asked for yet
+    std::unordered_map<std::string, Held> ahead_;  // taken over or made ahead, not asked for yet
+    size_t aheadBytes_ = 0;
+    uint64_t letGoAfter_ = 0;  // the last frame that may ask for what is held
+    std::vector<std::future<Raster>> letGo_;
+    bool listing_ = false;
+    std::vector<Ask> asks_;
+    std::unordered_map<std::string, size_t> listed_;  // asks_ by key
+    uint64_t madeForFrames_ = 0;
+    uint64_t takenAhead_ = 0;
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
     int rasterisedThisFrame_ = 0;
@@ -200,6 +252,7 @@ class SpriteCache {
     uint64_t rasterisations_ = 0;
     uint64_t diskHits_ = 0;
     std::unique_ptr<WorkerPool> workers_;
+    std::unique_ptr<WorkerPool> aheadWorkers_;  // made with the first work ahead
 };
 
 }  // namespace platform::render

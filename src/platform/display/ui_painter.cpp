@@ -116,6 +116,7 @@ void FrameRenderer::drawImage(const UiVisit& visit, const UiImage& image, const 
 }
 
 void FrameRenderer::drawText(const UiVisit& visit, const TextLabel& label) {
+    if (listing_) return;
     if (label.text.empty()) return;
     const Placed placed = place(visit);
     setClip(visit.clip);

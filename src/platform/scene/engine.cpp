@@ -301,6 +301,7 @@ bool Engine::loadSceneNow(int buildIndex) {
     if (!built) return false;
     while (!sceneRoots_.empty()) destroyNow(sceneRoots_.back().get());
     activeScene_ = buildIndex;
+    ++sceneLoads_;
     std::vector<SceneObject*> added;
     for (auto& root : *built) {
         added.push_back(root.get());
@@ -310,6 +311,14 @@ bool Engine::loadSceneNow(int buildIndex) {
     // Every awake of the new scene runs before any of its starts (they run next frame).
     for (SceneObject* root : added) awakeAndEnable(*root);
     return true;
+}
+
+void Engine::holdUnstarted(std::vector<std::unique_ptr<SceneObject>> roots, int buildIndex) {
+    activeScene_ = buildIndex;
+    for (auto& root : roots) {
+        root->refreshHierarchyActive(true);
+        sceneRoots_.push_back(std::move(root));
+    }
 }
 
 void Engine::switchScene(int buildIndex) {

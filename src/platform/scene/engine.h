@@ -77,7 +77,13 @@ class Engine {
     void prepareScene(int buildIndex);
     // Loads now, replacing the current scene (the program's first scene, tests).
     bool loadSceneNow(int buildIndex);
+    // Takes a scene built elsewhere as this engine's scene of that index, none of its
+    // components awoken, enabled or started: to lay out its first frame as built, none of its
+    // scripts run (an engine of its own, which the scene's frames are never stepped in).
+    void holdUnstarted(std::vector<std::unique_ptr<SceneObject>> roots, int buildIndex);
     int activeSceneIndex() const { return activeScene_; }
+    // Scenes loaded so far (a scene loaded again counts again).
+    uint64_t sceneLoads() const { return sceneLoads_; }
     SceneLoader& sceneLoader() { return *loader_; }
 
     // --- frame loop -------------------------------------------------------------------------
@@ -137,6 +143,7 @@ class Engine {
     EventSystem input_;
     Random random_;
     int activeScene_ = -1;
+    uint64_t sceneLoads_ = 0;
     std::optional<int> pendingScene_;
     uint64_t pendingSceneFrame_ = 0;
     double time_ = 0;

@@ -257,9 +257,10 @@ struct Switches {
     // Per scene also the rasters its switch frames made, and those they took made ahead.
     void print() const {
         for (const auto& [scene, s] : scenes)
-            std::printf("%sswitch_ms_%d %.3f\n%srasters_made_%d %llu\n%srasters_taken_ahead_%d %llu\n",
-                        prefix, scene, s.ms, prefix, scene, static_cast<unsigned long long>(s.made),
-                        prefix, scene, static_cast<unsigned long long>(s.taken));
+            std::printf(
+                "%sswitch_ms_%d %.3f\n%srasters_made_%d %llu\n%srasters_taken_ahead_%d %llu\n",
+                prefix, scene, s.ms, prefix, scene, static_cast<unsigned long long>(s.made), prefix,
+                scene, static_cast<unsigned long long>(s.taken));
         std::printf("%sswitch_worst_ms %.3f\n%sswitch_worst_scene %d\n", prefix, worst, prefix,
                     worstScene);
     }
@@ -301,8 +302,7 @@ int gameDirect(const std::string& assets) {
     Switches direct{"direct_"};
     for (int scene : {core::scene::kMainMenu, core::scene::kLoading, core::scene::kSelection,
                       core::scene::kMatch, core::scene::kDressup, core::scene::kMehndi,
-                      core::scene::kWeddingCake, core::scene::kStageDecor,
-                      core::scene::kMainMenu})
+                      core::scene::kWeddingCake, core::scene::kStageDecor, core::scene::kMainMenu})
         direct.direct(*session, scene);
     direct.print();
     session.reset();

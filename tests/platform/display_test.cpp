@@ -353,7 +353,8 @@ class LaidOutAheadTest : public DisplayTest {
         assets_ = dir_ / "assets";
         fs::copy(kFixture, assets_, fs::copy_options::recursive);
         fs::create_directories(assets_ / "scenes");
-        std::ofstream(assets_ / "scenes/build.json") << R"({"scenes": ["empty.json", "next.json"]})";
+        std::ofstream(assets_ / "scenes/build.json")
+            << R"({"scenes": ["empty.json", "next.json"]})";
         std::ofstream(assets_ / "scenes/empty.json") << R"({"objects": []})";
         std::string next = readText(kFixture / "scene.json");
         next.insert(next.find("\"objects\": [") + 12,
@@ -410,8 +411,7 @@ TEST_F(LaidOutAheadTest, TheSwitchTakesTheRastersMadeAheadAndMakesNone) {
     EXPECT_EQ(sprites().aheadCount(), 0u);
     EXPECT_EQ(sprites().aheadBytes(), 0u);
     // The switch itself ran the scene's lifecycle as always (its starts come next frame).
-    EXPECT_EQ(testing_support::journal(),
-              (std::vector<std::string>{"next.awake", "next.enable"}));
+    EXPECT_EQ(testing_support::journal(), (std::vector<std::string>{"next.awake", "next.enable"}));
     // The same picture as the scene drawn without anything made ahead.
     shoot("ahead.png");
     std::string error;

@@ -65,9 +65,8 @@ void FrameRenderer::build(Engine& engine, int outputWidth, int outputHeight, Dra
     into.clear(outputWidth, outputHeight);
     if (aheadScene_ >= 0 && engine.sceneLoads() != aheadLoads_) {
         // Switched: the scene laid out ahead takes what was made for it in its first frames.
-        sprites_.holdAheadFor(engine.activeSceneIndex() == aheadScene_
-                                  ? SpriteCache::kFramesToClaimAhead
-                                  : 0);
+        sprites_.holdAheadFor(
+            engine.activeSceneIndex() == aheadScene_ ? SpriteCache::kFramesToClaimAhead : 0);
         aheadScene_ = -1;
     }
     sprites_.beginFrame();

@@ -520,8 +520,8 @@ void SpriteCache::reapLetGo(bool wait) {
 void SpriteCache::takeAhead(SpriteCache& ahead) {
     for (Entry& e : ahead.entries_) {
         if (!e.ahead || index_.contains(e.key) || ahead_.contains(e.key)) continue;
-        const size_t bytes = static_cast<size_t>(e.ahead->surface->w) *
-                             static_cast<size_t>(e.ahead->surface->h) * 4;
+        const size_t bytes =
+            static_cast<size_t>(e.ahead->surface->w) * static_cast<size_t>(e.ahead->surface->h) * 4;
         std::promise<Raster> ready;
         ready.set_value(std::move(*e.ahead));
         e.ahead.reset();
@@ -535,7 +535,8 @@ void SpriteCache::takeAhead(SpriteCache& ahead) {
 void SpriteCache::makeAhead(const std::vector<Ask>& asks) {
     dropAhead();
     if (!aheadWorkers_)
-        aheadWorkers_ = std::make_unique<WorkerPool>(workers_ ? workers_->size() : 1, kAheadNiceness);
+        aheadWorkers_ =
+            std::make_unique<WorkerPool>(workers_ ? workers_->size() : 1, kAheadNiceness);
     for (const Ask& a : asks) {
         const std::string key = keyOf(a.file, a.width, a.height);
         if (index_.contains(key) || ahead_.contains(key) || failed_.contains(a.file.string()) ||
@@ -543,8 +544,8 @@ void SpriteCache::makeAhead(const std::vector<Ask>& asks) {
             continue;
         auto state = std::make_shared<std::atomic<int>>(kQueued);
         auto task = std::make_shared<std::packaged_task<Raster()>>(
-            [state, svg = a.svg, file = a.file, width = a.width, height = a.height,
-             dir = diskDir_, helpers = aheadWorkers_.get()] {
+            [state, svg = a.svg, file = a.file, width = a.width, height = a.height, dir = diskDir_,
+             helpers = aheadWorkers_.get()] {
                 int queued = kQueued;
                 if (!state->compare_exchange_strong(queued, kBegun)) return Raster{};
                 return rasterise(svg, file, width, height, dir, helpers);

@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
 #include "app/game_session.h"
 #include "core/game_constants.h"
+#include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
+#include "platform/display/frame_renderer.h"
 #include "platform/ui/input.h"
 
 namespace {
@@ -112,6 +115,13 @@ TEST(DrawModesTest, EveryScenesPicturesAreTheSameWithChangeTrackingAndDirectDraw
     };
     for (int i = 0; i < 20; ++i) frame();
     for (int scene = core::scene::kMainMenu; scene <= core::scene::kStageDecor; ++scene) {
+        // The window lays the scene out ahead, as while the loading scene shows, and draws it
+        // with what that made; the others make all of it at the switch.
+        engine.prepareScene(scene);
+        for (int wait = 0; wait < 10000 && engine.sceneLoader().preparedUnbuilt() < 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        fast->layOutPrepared(engine);
+        EXPECT_GT(fast->frameRenderer().sprites().aheadCount(), 0u) << "scene " << scene;
         engine.loadScene(scene);
         for (int i = 0; i < 24; ++i) frame();
         tap(540, 960);
@@ -120,6 +130,7 @@ TEST(DrawModesTest, EveryScenesPicturesAreTheSameWithChangeTrackingAndDirectDraw
         for (int i = 0; i < 10; ++i) frame();
     }
     EXPECT_LT(fast->framesDrawn(), fast->framesRendered()) << "some frames changed nothing";
+    EXPECT_GT(fast->frameRenderer().sprites().takenAhead(), 0u);
     session.reset();
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -1,5 +1,7 @@
 // A scene read ahead is laid out while the scene before it shows: its rasters are made on
 // background workers before the switch, which takes them, and let go when it goes elsewhere.
+// An ordinary test, not a threaded one: under ThreadSanitizer, SDL's own guarded surface
+// conversion on two workers reads as a race (run by hand with SDL's library suppressed).
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -169,6 +169,14 @@ int Picture::height() const {
 }
 
 void Picture::fill(Color color) {
+    const SDL_Color c = render::toSdlColor(color);
+    if (c.a == 255) {
+        // An opaque colour over the whole picture leaves nothing of what was there: its pixels
+        // are set at once, without the renderer's blend of each.
+        SDL_RenderFlush(renderer_);
+        SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        return;
+    }
     fillRect({0, 0, static_cast<float>(width()), static_cast<float>(height())}, color);
 }
 

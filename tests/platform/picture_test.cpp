@@ -229,7 +229,15 @@ TEST_F(PictureTest, APictureScaledIntoAnotherLooksAsSdlScalesItsTexture) {
         SDL_Rect src, dst;  // what the renderer is asked to copy
     };
     const Case cases[] = {
-        {"the card", 540, 960, 288, 512, {0, 0, 288, 512}, true, {0, 0, 540, 960}, {0, 0, 288, 512}},
+        {"the card",
+         540,
+         960,
+         288,
+         512,
+         {0, 0, 288, 512},
+         true,
+         {0, 0, 540, 960},
+         {0, 0, 288, 512}},
         {"fit", 200, 100, 120, 120, {10, 10, 100, 100}, false, {0, 0, 200, 100}, {10, 35, 100, 50}},
         {"cover, up", 60, 40, 90, 90, {0, 0, 90, 90}, true, {10, 0, 40, 40}, {0, 0, 90, 90}},
     };
@@ -248,9 +256,9 @@ TEST_F(PictureTest, APictureScaledIntoAnotherLooksAsSdlScalesItsTexture) {
         ASSERT_TRUE(from && to) << error;
         from->fill({0.2f, 0.5f, 0.7f, 0.6f});
         const float side = static_cast<float>(std::min(c.fromW, c.fromH));
-        from->drawSprites({{marigold, {0, 0, side, side}, {1, 1, 1, 1}, false},
-                           {gem, {side / 3, side / 4, side / 2, side / 2}, {1, 0.7f, 1, 0.8f},
-                            false}});
+        from->drawSprites(
+            {{marigold, {0, 0, side, side}, {1, 1, 1, 1}, false},
+             {gem, {side / 3, side / 4, side / 2, side / 2}, {1, 0.7f, 1, 0.8f}, false}});
         to->fill({1, 0.96f, 0.9f, 1});
         ASSERT_TRUE(from->savePng(dir_ / "from.png", &error)) << error;
         ASSERT_TRUE(to->savePng(dir_ / "before.png", &error)) << error;

@@ -148,7 +148,6 @@ std::unique_ptr<Picture> Picture::create(int width, int height, std::string* err
     picture->renderer_ = SDL_CreateSoftwareRenderer(picture->surface_);
     if (!picture->renderer_) return fail("The picture's renderer could not be made");
     SDL_SetRenderDrawBlendMode(picture->renderer_, SDL_BLENDMODE_BLEND);
-    picture->sprites_ = std::make_unique<render::SpriteCache>(picture->renderer_);
     return picture;
 }
 
@@ -207,6 +206,9 @@ void Picture::drawSprites(const std::vector<SpriteDraw>& draws) {
         placed.emplace_back(&draw, dst);
     }
     std::vector<SDL_Rect> visible;
+    // The cache and its workers start with the first sprites: a picture that only takes
+    // another's (the card) or shapes needs neither.
+    if (!sprites_) sprites_ = std::make_unique<render::SpriteCache>(renderer_);
     const std::vector<std::shared_ptr<SDL_Surface>> rasters = sprites_->rasters(wanted, &visible);
     std::vector<Blit> blits;  // the run of plain blits not yet made
     for (size_t i = 0; i < placed.size(); ++i) {
@@ -272,8 +274,8 @@ bool Picture::drawSurface(SDL_Surface* image, const Rect& pixels, bool cover) {
     }
     const SDL_Rect d = render::snapToPixels(dst);
     const bool inside = src.x >= 0 && src.y >= 0 && src.x + src.w <= image->w &&
-                        src.y + src.h <= image->h && d.x >= 0 && d.y >= 0 &&
-                        d.x + d.w <= width() && d.y + d.h <= height();
+                        src.y + src.h <= image->h && d.x >= 0 && d.y >= 0 && d.x + d.w <= width() &&
+                        d.y + d.h <= height();
     if (inside && (d.w != src.w || d.h != src.h) &&
         image->format->format == surface_->format->format && !SDL_HasColorKey(image)) {
         // What the software renderer does with a texture of `image` scaled into the picture:

@@ -21,6 +21,7 @@
 #include "platform/display/display.h"
 #include "platform/display/frame_renderer.h"
 #include "platform/ui/input.h"
+#include "scratch_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -68,9 +69,7 @@ std::string firstDifference(const Picture& a, const Picture& b) {
 }
 
 TEST(DrawModesTest, EveryScenesPicturesAreTheSameWithChangeTrackingAndDirectDrawingOnAndOff) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("shaadi-draw-modes-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const scratch::ScratchDir dir("shaadi-draw-modes");
     app::Options options;
     options.headless = true;
     options.dataDir = dir / "data";
@@ -132,8 +131,6 @@ TEST(DrawModesTest, EveryScenesPicturesAreTheSameWithChangeTrackingAndDirectDraw
     EXPECT_LT(fast->framesDrawn(), fast->framesRendered()) << "some frames changed nothing";
     EXPECT_GT(fast->frameRenderer().sprites().takenAhead(), 0u);
     session.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // An ordinary test, not a threaded one: under ThreadSanitizer, SDL's own guarded surface
 // conversion on two workers reads as a race (run by hand with SDL's library suppressed).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "platform/scene/engine.h"
 #include "platform/services/adnet/mobile_ads.h"
 #include "platform/system/log.h"
+#include "scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -39,9 +39,6 @@ class LaidOutAheadTest : public ::testing::Test {
     void SetUp() override {
         adnet::resetForTesting();
         log::clear();
-        std::string pattern = (fs::temp_directory_path() / "ahead-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         testing_support::registerProbe();
         testing_support::journal().clear();
         assets_ = dir_ / "assets";
@@ -88,10 +85,10 @@ class LaidOutAheadTest : public ::testing::Test {
         display_.reset();
         engine_.reset();
         adnet::resetForTesting();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
-    fs::path dir_, assets_;
+    scratch::ScratchDir scratch_{"shaadi-ahead"};
+    const fs::path dir_ = scratch_.path();
+    fs::path assets_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Display> display_;
 };

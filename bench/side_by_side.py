@@ -22,7 +22,11 @@ figures against their goals:
   frame            median and 95th percentile of 200 PNG sprites and 20 labels moving
   memory           peak resident memory of the sprite run
   scene switch     the worst frame of the three after each scene switch (goal: at most 50 ms),
-                   once the first run has filled the raster cache; the first run's is shown too
+                   each scene reached as the game reaches it (the menu from the splash, the
+                   others through the loading scene, which reads and lays out the next one
+                   while it shows), once the first run has filled the raster cache; the first
+                   run's (an empty cache) is shown too, and beside it the older proxy: every
+                   scene switched to directly, nothing read ahead, from an empty cache too
   idle             CPU share of the real game's main menu left alone over --idle-seconds (15),
                    and in each third of that time (goal: under 2% of a core)
   one-slot change  a frame that redraws one changed slot of the dress-up scene against a full
@@ -186,6 +190,8 @@ def main():
         run([game, "--prepare", work], env)
         # The first run ever rasterises every sprite; later runs load them from the cache.
         cold = run([game, "--game"], env)
+        direct_env = dict(env, XDG_CACHE_HOME=os.path.join(work, "cache-direct"))
+        cold_direct = run([game, "--game-direct"], direct_env)
         sprites = os.path.join(work, "sprites")
         rounds = []
         for r in range(args.rounds):
@@ -250,7 +256,11 @@ def main():
               f"goal <= 3.1x: {'met' if max(over_empty) <= 3.1 else 'NOT met'}")
         print(f"  worst scene-switch frame {max(sw):.1f} ms (worst round, raster cache filled), "
               f"goal <= 50 ms: {'met' if max(sw) <= 50 else 'NOT met'}; the very first run, "
-              f"empty cache: {cold['switch_worst_ms']:.1f} ms")
+              f"empty cache: {cold['switch_worst_ms']:.1f} ms (scene "
+              f"{cold['switch_worst_scene']:.0f}), goal <= 50 ms: "
+              f"{'met' if cold['switch_worst_ms'] <= 50 else 'NOT met'}; switched to directly, "
+              f"empty cache: {cold_direct['direct_switch_worst_ms']:.1f} ms (scene "
+              f"{cold_direct['direct_switch_worst_scene']:.0f})")
         print(f"  idle main menu {idle * 100:.2f}% of a core over {args.idle_seconds:g} s "
               f"(by thirds: {' '.join(f'{x * 100:.2f}%' for x in idle_parts)}), goal < 2%: "
               f"{'met' if idle < 0.02 else 'NOT met'}")

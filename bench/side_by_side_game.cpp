@@ -19,7 +19,9 @@
 //   side_by_side_game --build-scene I [N] [ASSETS]
 //                                          the objects of scene I built from its file N times
 //                                          on fresh engines: build_ms_<I>, the median, and
-//                                          build_prepared_ms_<I> once it was read ahead
+//                                          build_prepared_ms_<I> once it was read ahead;
+//                                          lay_out_ahead_main_ms_<I>: what laying it out ahead
+//                                          for a 540x960 picture costs the main thread
 //
 // first_frame_s runs from SHAADI_BENCH_LAUNCH_NS (CLOCK_MONOTONIC, set by the driver just
 // before it starts the program) to the first presented frame.
@@ -42,6 +44,7 @@
 #include "app/game_session.h"
 #include "core/game_constants.h"
 #include "core/game_manager.h"
+#include "flow/theme_routing.h"
 #include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
 #include "platform/display/frame_renderer.h"
@@ -207,6 +210,9 @@ struct Switches {
         uint64_t made = 0, taken = 0;
     };
     std::map<int, Scene> scenes;
+    // The worst frame while the scene before showed; the frame that laid `scene` out ahead;
+    // what was held ahead for `scene` when it opened.
+    std::map<int, double> shownWorst, layOutMs, heldMb;
     void record(app::GameSession& session, int scene, double switchMs) {
         double sceneWorst = switchMs;
         for (int i = 0; i < 2; ++i) sceneWorst = std::max(sceneWorst, frame(session, 1 / 60.0));
@@ -240,13 +246,26 @@ struct Switches {
     bool arrive(app::GameSession& session, int scene, double seconds) {
         const double period = 1 / 60.0;
         double next = nowSeconds();
+        const int from = session.engine().activeSceneIndex();
         for (double t = 0; t < seconds; t += period * kFastForward) {
             countFrom(session);
+            const size_t held = spritesOf(session).aheadCount();
+            const size_t heldBytes = spritesOf(session).aheadBytes();
             const double ms = frame(session, period * kFastForward);
             if (session.engine().activeSceneIndex() == scene) {
                 record(session, scene, ms);
+                heldMb[scene] = std::max(heldMb[scene], static_cast<double>(heldBytes) / (1 << 20));
                 return true;
             }
+            // The frames of the scene before, and the one that laid the next scene out ahead
+            // once it was read, the laying out included (the window does it after a frame's
+            // drawing: in that frame, or in this call just after it).
+            shownWorst[from] = std::max(shownWorst[from], ms);
+            const double t0 = nowSeconds();
+            session.display()->layOutPrepared(session.engine());
+            const double laid = (nowSeconds() - t0) * 1000;
+            if (!held && spritesOf(session).aheadCount() && !layOutMs.contains(scene))
+                layOutMs[scene] = ms + laid;
             next += period;
             const double wait = next - nowSeconds();
             if (wait > 0) usleep(static_cast<useconds_t>(wait * 1e6));
@@ -263,23 +282,26 @@ struct Switches {
                 scene, static_cast<unsigned long long>(s.taken));
         std::printf("%sswitch_worst_ms %.3f\n%sswitch_worst_scene %d\n", prefix, worst, prefix,
                     worstScene);
+        for (const auto& [scene, ms] : shownWorst)
+            std::printf("%sframe_worst_before_switch_ms_%d %.3f\n", prefix, scene, ms);
+        for (const auto& [scene, ms] : layOutMs)
+            std::printf("%slay_out_ahead_ms_%d %.3f\n", prefix, scene, ms);
+        for (const auto& [scene, mb] : heldMb)
+            std::printf("%sheld_ahead_mb_%d %.2f\n", prefix, scene, mb);
     }
 };
 
-// The scenes the bench visits, in turn, and the theme word that routes the loading scene there.
-struct Visit {
-    int scene;
-    std::string_view word;
-};
-constexpr Visit kRoute[] = {
-    {core::scene::kSelection, core::theme::kSelection},
-    {core::scene::kMatch, core::theme::kBridal},
-    {core::scene::kDressup, core::theme::kWeddingChallenge},
-    {core::scene::kMehndi, core::theme::kMehndi},
-    {core::scene::kWeddingCake, core::theme::kWeddingCake},
-    {core::scene::kStageDecor, core::theme::kStageDecor},
-    {core::scene::kMainMenu, core::theme::kHome},
-};
+// The scenes the bench visits through the loading scene, in turn: each is reached by the first
+// theme word that routes there.
+constexpr int kRoute[] = {core::scene::kSelection,   core::scene::kMatch,
+                          core::scene::kDressup,     core::scene::kMehndi,
+                          core::scene::kWeddingCake, core::scene::kStageDecor,
+                          core::scene::kMainMenu};
+std::string themeWordFor(int scene) {
+    for (const flow::ThemeRoute& route : flow::kThemeRoutes)
+        if (route.scene == scene) return std::string(route.word);
+    return "";
+}
 
 std::unique_ptr<app::GameSession> startGame(const std::string& assets, fs::path& data) {
     app::Options options;
@@ -325,12 +347,12 @@ int game(const std::string& assets) {
     Switches route{""};
     constexpr double kLongestShow = 40;  // game seconds; the splash and loading take about 12
     bool reached = route.arrive(*session, core::scene::kMainMenu, kLongestShow);
-    for (const Visit& visit : kRoute) {
+    for (int scene : kRoute) {
         if (!reached) break;
-        GameManager::Instance().themeName = std::string(visit.word);
+        GameManager::Instance().themeName = themeWordFor(scene);
         // A second after the screen opened, its button opens the loading scene.
         route.direct(*session, core::scene::kLoading, 60, true);
-        reached = route.arrive(*session, visit.scene, kLongestShow);
+        reached = route.arrive(*session, scene, kLongestShow);
     }
     route.print();
     if (!reached) return 1;
@@ -405,8 +427,22 @@ int game(const std::string& assets) {
 // is what is left for the switch frame.
 int buildScene(int index, int times, const std::string& assets) {
     app::registerGameComponents();
-    Frames cold, prepared;
+    Frames cold, prepared, laidOut;
     for (int i = 0; i < times; ++i) {
+        // Built in an engine of its own and laid out, its rasters posted to the background
+        // workers: the main thread's share (the rasters are made beside it).
+        {
+            platform::Engine engine({.assetsDir = assets});
+            std::string error;
+            auto display = platform::Display::create({.headless = true}, &error);
+            if (!display) return 1;
+            engine.prepareScene(index);
+            usleep(300000);
+            const double t0 = nowSeconds();
+            display->layOutPrepared(engine);
+            laidOut.ms.push_back((nowSeconds() - t0) * 1000);
+            if (!display->frameRenderer().sprites().aheadCount()) return 1;
+        }
         for (bool ahead : {false, true}) {
             platform::Engine engine({.assetsDir = assets});
             if (ahead) {
@@ -420,8 +456,8 @@ int buildScene(int index, int times, const std::string& assets) {
             if (!roots) return 1;
         }
     }
-    std::printf("build_ms_%d %.3f\nbuild_prepared_ms_%d %.3f\n", index, cold.at(50), index,
-                prepared.at(50));
+    std::printf("build_ms_%d %.3f\nbuild_prepared_ms_%d %.3f\nlay_out_ahead_main_ms_%d %.3f\n",
+                index, cold.at(50), index, prepared.at(50), index, laidOut.at(50));
     return 0;
 }
 

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "engine_fixture.h"
@@ -15,6 +14,7 @@
 #include "platform/display/frame_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/services/adnet/mobile_ads.h"
+#include "platform/system/file_io.h"
 #include "platform/system/log.h"
 #include "scratch_dir.h"
 
@@ -26,10 +26,7 @@ namespace fs = std::filesystem;
 const fs::path kFixture = fs::path(SHAADI_TEST_FIXTURES) / "render";
 
 std::string readText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return readWholeFile(file).value_or("");
 }
 
 // Scene 0 draws nothing; scene 1 is the fixture's scene with a probe that notes every call of

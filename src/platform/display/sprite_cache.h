@@ -86,8 +86,9 @@ class SpriteCache {
     // an animated scale does not rasterise on every frame.
     static constexpr int kRasterisationsPerFrame = 24;
 
-    // Rasters made ahead for a scene not shown yet (makeAhead) are held up to this much.
-    static constexpr size_t kAheadBudgetBytes = size_t{64} << 20;
+    // Rasters made ahead for a scene not shown yet (makeAhead) are held up to this much (a
+    // scene's first frame asks for 2-4 MB).
+    static constexpr size_t kAheadBudgetBytes = size_t{16} << 20;
     // The frames a scene switched to has to ask for what was made ahead for it.
     static constexpr int kFramesToClaimAhead = 10;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace platform::render {
@@ -47,6 +48,45 @@ bool sameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// The surface a copy is blitted from, when SDL's renderer would do no more than blit it: no
+// scaling or flipping, and a source inside the texture (the renderer cuts a source outside it,
+// and then scales).
+// A blit that copies bytes (the same format, no blending or modulation) copied row by row: SDL's
+// own copy costs many times more for the small rectangles of a frame's changes. `src` lies in
+// the source. False when it is not such a blit.
+bool copyRows(SDL_Surface* source, const SDL_Rect& src, SDL_Surface* out, const SDL_Rect& dst,
+              const SDL_Rect& clip) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    if (source->format->format != out->format->format || SDL_MUSTLOCK(source) ||
+        SDL_MUSTLOCK(out) || SDL_GetSurfaceBlendMode(source, &mode) != 0 ||
+        mode != SDL_BLENDMODE_NONE || SDL_GetSurfaceColorMod(source, &r, &g, &b) != 0 ||
+        SDL_GetSurfaceAlphaMod(source, &a) != 0 || (r & g & b & a) != 255 ||
+        SDL_HasColorKey(source))
+        return false;
+    const SDL_Rect drawn =
+        intersection(intersection({dst.x, dst.y, src.w, src.h}, clip), {0, 0, out->w, out->h});
+    if (empty(drawn)) return true;
+    const int bpp = out->format->BytesPerPixel;
+    const char* from = static_cast<const char*>(source->pixels) +
+                       (src.y + drawn.y - dst.y) * source->pitch + (src.x + drawn.x - dst.x) * bpp;
+    char* to = static_cast<char*>(out->pixels) + drawn.y * out->pitch + drawn.x * bpp;
+    const size_t bytes = static_cast<size_t>(drawn.w) * static_cast<size_t>(bpp);
+    for (int row = 0; row < drawn.h; ++row)
+        std::memcpy(to + static_cast<ptrdiff_t>(row) * out->pitch,
+                    from + static_cast<ptrdiff_t>(row) * source->pitch, bytes);
+    return true;
+}
+
+SDL_Surface* blitSource(const DrawCommand& c, BlitSources& sources) {
+    if (c.kind != DrawCommand::Kind::Copy || c.scaled || c.flip != SDL_FLIP_NONE) return nullptr;
+    const TextureRef& t = *c.texture;
+    if (!contains({0, 0, t.width, t.height}, c.src)) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (!c.plain && SDL_GetTextureBlendMode(t.texture, &mode) != 0) return nullptr;
+    return sources.of(t, mode, c.color);
+}
+
 // Joins rectangles that overlap, or that waste little when joined, and all of them into one
 // when there are many: each region costs a pass over the commands.
 void merge(std::vector<SDL_Rect>& rects) {
@@ -82,6 +122,94 @@ void merge(std::vector<SDL_Rect>& rects) {
 uint64_t newTextureId() {
     static std::atomic<uint64_t> next{1};
     return next++;
+}
+
+SDL_Texture* textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_RendererInfo info{};
+    const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                          std::strcmp(info.name, "software") == 0;
+    if (!software || !surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_HasColorKey(surface) || SDL_MUSTLOCK(surface))
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (!texture) return SDL_CreateTextureFromSurface(renderer, surface);
+    if (SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
+    SDL_GetSurfaceAlphaMod(surface, &a);
+    SDL_GetSurfaceBlendMode(surface, &mode);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, mode);
+    return texture;
+}
+
+BlitSources::~BlitSources() {
+    for (auto& [id, e] : entries_) e.free();
+}
+
+SDL_Surface* BlitSources::of(const TextureRef& t, SDL_BlendMode blend, SDL_Color mod) {
+    Entry& e = entries_[t.id];
+    e.lastFrame = frame_;
+    if (e.texture != t.texture) {
+        e.free();
+        e = {t.texture, {}, frame_};
+        // A streaming texture of the software renderer locks in place: its pointer is the
+        // pixels it is drawn from, for as long as it lives.
+        Uint32 format = 0;
+        int access = 0, w = 0, h = 0, pitch = 0;
+        void* pixels = nullptr;
+        if (t.texture && SDL_QueryTexture(t.texture, &format, &access, &w, &h) == 0 &&
+            access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888 &&
+            SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_UnlockTexture(t.texture);
+            for (SDL_Surface*& surface : e.surfaces) {
+                surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+                if (!surface) e.free();
+                if (!surface) break;
+            }
+            if (e.surfaces[kCopied]) {
+                SDL_SetSurfaceBlendMode(e.surfaces[kCopied], SDL_BLENDMODE_NONE);
+                SDL_SetSurfaceBlendMode(e.surfaces[kBlended], SDL_BLENDMODE_BLEND);
+                SDL_SetSurfaceBlendMode(e.surfaces[kTinted], SDL_BLENDMODE_BLEND);
+            }
+        }
+    }
+    const bool tinted = !sameColor(mod, {255, 255, 255, 255});
+    if (blend == SDL_BLENDMODE_NONE && !tinted) return e.surfaces[kCopied];
+    if (blend != SDL_BLENDMODE_BLEND) return nullptr;
+    if (!tinted) return e.surfaces[kBlended];
+    SDL_Surface* surface = e.surfaces[kTinted];
+    if (surface) {
+        SDL_SetSurfaceColorMod(surface, mod.r, mod.g, mod.b);
+        SDL_SetSurfaceAlphaMod(surface, mod.a);
+    }
+    return surface;
+}
+
+void BlitSources::Entry::free() {
+    for (SDL_Surface*& surface : surfaces) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+}
+
+void BlitSources::endFrame() {
+    constexpr uint64_t kForgetAfter = 120;  // frames
+    if (++frame_ % kForgetAfter != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastFrame < kForgetAfter) {
+            ++it;
+            continue;
+        }
+        it->second.free();
+        it = entries_.erase(it);
+    }
 }
 
 void DrawList::clear(int outputWidth, int outputHeight) {
@@ -361,30 +489,56 @@ void DrawList::drawCommand(SDL_Renderer* renderer, const DrawCommand& c) const {
 }
 
 void DrawList::draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& wanted,
-                    SDL_Texture* backdrop, size_t drawnInBackdrop) const {
+                    SDL_Texture* backdrop, size_t drawnInBackdrop,
+                    const SurfaceOutput* direct) const {
     const bool whole = wanted.empty();
     std::vector<SDL_Rect> regions = wanted;
     if (whole) regions.push_back({0, 0, width_, height_});
-    const size_t first = backdrop ? std::min(drawnInBackdrop, commands_.size()) : 0;
+    SDL_Surface* backdropPixels = direct ? direct->backdrop : nullptr;
+    const size_t first =
+        backdrop || backdropPixels ? std::min(drawnInBackdrop, commands_.size()) : 0;
     // A scaled copy in the backdrop was drawn whole there already.
     widenOverScaled(regions, first);
     const std::vector<bool> skip = covered(commands_.size());
+    // What goes through the renderer waits in its queue: it is drawn out before a blit, so that
+    // the pixels are painted in the commands' order.
+    bool queued = false;
+    SDL_Rect rendererClip{-1, -1, -1, -1};
+    auto viaRenderer = [&](const SDL_Rect& clip) {
+        if (!sameRect(clip, rendererClip)) {
+            SDL_RenderSetClipRect(renderer, &clip);
+            rendererClip = clip;
+        }
+        queued = true;
+    };
+    auto blit = [&](SDL_Surface* source, SDL_Rect src, SDL_Rect dst, const SDL_Rect& clip) {
+        if (queued) SDL_RenderFlush(renderer);
+        queued = false;
+        if (copyRows(source, src, direct->surface, dst, clip)) return;
+        SDL_SetClipRect(direct->surface, &clip);
+        SDL_BlitSurface(source, &src, direct->surface, &dst);
+    };
     for (const SDL_Rect& region : regions) {
-        SDL_Rect current = region;
-        SDL_RenderSetClipRect(renderer, &region);
         // The backdrop's pixels are the first commands' own: copied, not blended.
-        if (backdrop) SDL_RenderCopy(renderer, backdrop, &region, &region);
+        if (backdropPixels) {
+            blit(backdropPixels, region, region, region);
+        } else if (backdrop) {
+            viaRenderer(region);
+            SDL_RenderCopy(renderer, backdrop, &region, &region);
+        }
         for (size_t i = first; i < commands_.size(); ++i) {
             const DrawCommand& c = commands_[i];
             if (skip[i] || (!whole && !overlaps(c.bounds, region))) continue;
             const SDL_Rect clip = intersection(c.clip, region);
-            if (!sameRect(clip, current)) {
-                SDL_RenderSetClipRect(renderer, &clip);
-                current = clip;
+            if (SDL_Surface* source = direct ? blitSource(c, *direct->sources) : nullptr) {
+                blit(source, c.src, c.rect, clip);
+                continue;
             }
+            viaRenderer(clip);
             drawCommand(renderer, c);
         }
     }
+    if (direct) SDL_SetClipRect(direct->surface, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 

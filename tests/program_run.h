@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "scratch_dir.h"
+
 namespace program_run {
 
 struct ProgramRun {
@@ -50,13 +52,6 @@ inline ProgramRun runShaadiErrorsApart(const std::string& args) {
 }
 #endif
 
-// An empty folder of its own under the system's temporary folder, for one test's run.
-inline std::filesystem::path freshDir(const std::string& prefix, const std::string& name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                (prefix + "-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using scratch::freshDir;
 
 }  // namespace program_run

@@ -131,6 +131,9 @@ std::unique_ptr<LookKeeper::Canvas> makeCanvas(std::string* error) {
     auto canvas = std::make_unique<LookKeeper::Canvas>();
     canvas->picture = platform::Picture::create(kPictureWidth, kPictureHeight, error);
     if (!canvas->picture) return nullptr;
+    // Drawing nothing starts the picture's sprite cache and its workers now, beside the game,
+    // rather than on the look's way to the disk. The card only ever takes the picture.
+    canvas->picture->drawSprites({});
     canvas->thumbnail = platform::Picture::create(kThumbnailWidth, kThumbnailHeight, error);
     if (!canvas->thumbnail) return nullptr;
     return canvas;

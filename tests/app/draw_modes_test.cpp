@@ -18,6 +18,7 @@
 #include "core/game_constants.h"
 #include "platform/display/display.h"
 #include "platform/ui/input.h"
+#include "scratch_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -65,9 +66,7 @@ std::string firstDifference(const Picture& a, const Picture& b) {
 }
 
 TEST(DrawModesTest, EveryScenesPicturesAreTheSameWithChangeTrackingAndDirectDrawingOnAndOff) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("shaadi-draw-modes-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const scratch::ScratchDir dir("shaadi-draw-modes");
     app::Options options;
     options.headless = true;
     options.dataDir = dir / "data";
@@ -121,8 +120,6 @@ TEST(DrawModesTest, EveryScenesPicturesAreTheSameWithChangeTrackingAndDirectDraw
     }
     EXPECT_LT(fast->framesDrawn(), fast->framesRendered()) << "some frames changed nothing";
     session.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/game_constants.h"
 #include "platform/display/display.h"
 #include "platform/display/frame_renderer.h"
+#include "scratch_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -48,9 +49,8 @@ std::string firstPicture(bool headless, const fs::path& dir, uint64_t* textRende
 }
 
 TEST(WindowedStartTest, TheWindowsFirstPictureIsScene0DrawnFromWhatTheStartLaidOutAhead) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("shaadi-windowed-start-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const scratch::ScratchDir scratch("shaadi-windowed-start");
+    const fs::path& dir = scratch.path();
     setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     uint64_t headlessRenders = 0, windowRenders = 0;
     const std::string want = firstPicture(true, dir, &headlessRenders);
@@ -60,7 +60,6 @@ TEST(WindowedStartTest, TheWindowsFirstPictureIsScene0DrawnFromWhatTheStartLaidO
     // Scene 0 has texts; the window rendered none of them itself.
     EXPECT_GT(headlessRenders, 0u);
     EXPECT_EQ(windowRenders, 0u);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/game_constants.h"
 #include "flow_fixture.h"
 #include "platform/services/adnet/mobile_ads.h"
+#include "scratch_dir.h"
 
 using flow_testing::FlowTest;
 
@@ -94,9 +95,8 @@ TEST_F(LoadingSceneTest, UnknownOrUnsetWordsLeaveTheLoadingSceneWithAFullBarAndN
 // file the assets lack): the loading scene says so once and keeps running, nothing crashes.
 TEST_F(LoadingSceneTest, AWordWhoseSceneIsNotBuiltYetLeavesTheLoadingSceneRunning) {
     namespace fs = std::filesystem;
-    const fs::path assets =
-        fs::temp_directory_path() / ("shaadi-unbuilt-" + std::to_string(::getpid()));
-    fs::remove_all(assets);
+    const scratch::ScratchDir scratch("shaadi-unbuilt");
+    const fs::path& assets = scratch.path();
     fs::copy(SHAADI_ASSETS, assets, fs::copy_options::recursive);
     const std::string scene = std::to_string(core::scene::kMehndi);
     const struct {
@@ -126,5 +126,4 @@ TEST_F(LoadingSceneTest, AWordWhoseSceneIsNotBuiltYetLeavesTheLoadingSceneRunnin
         EXPECT_EQ(engine().activeSceneIndex(), core::scene::kLoading);
         EXPECT_NE(engine().findPath("LoadingManager"), nullptr);
     }
-    fs::remove_all(assets);
 }

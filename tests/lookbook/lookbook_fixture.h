@@ -18,17 +18,14 @@
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
+#include "scratch_dir.h"
 
 namespace lookbook_test {
 
 namespace fs = std::filesystem;
 
 inline fs::path freshDir(const std::string& name) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("shaadi-lookbook-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return scratch::freshDir("shaadi-lookbook", name);
 }
 
 // A file's bytes; empty when it cannot be read.

@@ -7,6 +7,7 @@
 
 #include "platform/services/adnet/mobile_ads.h"
 #include "platform/system/log.h"
+#include "scratch_dir.h"
 
 namespace adnet = platform::adnet;
 namespace fs = std::filesystem;
@@ -19,21 +20,15 @@ class AdSettingsTest : public ::testing::Test {
         adnet::resetForTesting();
         platform::log::setEchoToStderr(false);
         platform::log::clear();
-        dir = fs::temp_directory_path() /
-              ("ads_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        adnet::resetForTesting();
-    }
+    void TearDown() override { adnet::resetForTesting(); }
     fs::path write(const std::string& text, const std::string& name = "ads.json") {
         const fs::path path = dir / name;
         std::ofstream(path) << text;
         return path;
     }
-    fs::path dir;
+    scratch::ScratchDir scratch_{"ads-settings"};
+    const fs::path dir = scratch_.path();
 };
 
 TEST_F(AdSettingsTest, ShippedFileMatchesTheBuiltInDefaults) {

@@ -16,6 +16,7 @@
 #include "platform/services/analytics/analytics.h"
 #include "platform/services/analytics/crash_reporter.h"
 #include "platform/system/log.h"
+#include "scratch_dir.h"
 
 namespace analytics = platform::analytics;
 namespace fs = std::filesystem;
@@ -28,22 +29,16 @@ class AnalyticsTest : public ::testing::Test {
         analytics::resetForTesting();
         platform::log::setEchoToStderr(false);
         platform::log::clear();
-        dir = fs::temp_directory_path() /
-              ("analytics_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
     }
-    void TearDown() override {
-        analytics::resetForTesting();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { analytics::resetForTesting(); }
     static std::string read(const fs::path& path) {
         std::ifstream file(path);
         std::ostringstream text;
         text << file.rdbuf();
         return text.str();
     }
-    fs::path dir;
+    scratch::ScratchDir scratch_{"analytics"};
+    const fs::path dir = scratch_.path();
 };
 
 TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLinesAndKeptInMemory) {
@@ -76,7 +71,6 @@ TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLinesAndKeptInMemory) {
 }
 
 TEST_F(AnalyticsTest, UnwritableDataDirLogsButKeepsTheEvent) {
-    fs::create_directories(dir);
     std::ofstream(dir / "file") << "x";
     analytics::setDataDir(dir / "file");  // a file where a folder should be
     analytics::logEvent("claim_btn");
@@ -192,7 +186,6 @@ TEST_F(AnalyticsTest, NextStartReportsALeftOverCrashOnce) {
 }
 
 TEST_F(AnalyticsTest, UnpreparableCrashFolderTurnsReportingOffWithAMessage) {
-    fs::create_directories(dir);
     std::ofstream(dir / "crashes") << "not a folder";
     const int status = inChild([&] {
         platform::log::setEchoToStderr(false);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/analytics/analytics.h"
+#include "scratch_dir.h"
 
 namespace analytics = platform::analytics;
 namespace fs = std::filesystem;
@@ -65,9 +66,8 @@ TEST(AnalyticsThreads, DependencyCheckCompletesInGameTimeWithinTheFrame) {
 
 TEST(AnalyticsThreads, EventsFromManyThreadsAreAllAppendedWhole) {
     analytics::resetForTesting();
-    const fs::path dir = fs::temp_directory_path() / "analytics_threads_test";
-    fs::remove_all(dir);
-    analytics::setDataDir(dir);
+    const scratch::ScratchDir dir("analytics-threads");
+    analytics::setDataDir(dir.path());
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
@@ -85,7 +85,6 @@ TEST(AnalyticsThreads, EventsFromManyThreadsAreAllAppendedWhole) {
     EXPECT_EQ(lines, 200);
     EXPECT_EQ(analytics::handedEvents().size(), 200u);
     analytics::resetForTesting();
-    fs::remove_all(dir);
 }
 
 }  // namespace

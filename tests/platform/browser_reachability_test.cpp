@@ -13,6 +13,7 @@
 #include "platform/system/browser.h"
 #include "platform/system/log.h"
 #include "platform/system/reachability.h"
+#include "scratch_dir.h"
 
 using namespace platform;
 
@@ -50,12 +51,11 @@ char stateOf(int pid) {
 // Each opened link starts an opener that exits at once; none may stay behind as a zombie.
 TEST(BrowserTest, OpenersAreReapedOnceTheyExit) {
     namespace fs = std::filesystem;
-    const fs::path bin = fs::temp_directory_path() / ("shaadi-opener-" + std::to_string(getpid()));
-    fs::create_directories(bin);
+    const scratch::ScratchDir bin("shaadi-opener");
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    setenv("PATH", (bin.path().string() + ":" + oldPath).c_str(), 1);
     log::setEchoToStderr(false);
     setBrowserHeadless(false);
     const std::vector<int> before = childrenOfThisThread();
@@ -80,7 +80,6 @@ TEST(BrowserTest, OpenersAreReapedOnceTheyExit) {
     setBrowserHeadless(true);
     setenv("PATH", oldPath.c_str(), 1);
     log::setEchoToStderr(true);
-    fs::remove_all(bin);
 }
 
 TEST(ReachabilityTest, WordsAndOverridesMapToTheThreeStates) {

@@ -9,6 +9,7 @@
 #include "platform/display/display.h"
 #include "platform/system/browser.h"
 #include "platform/ui/layout.h"
+#include "scratch_dir.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -33,8 +34,6 @@ class HostileDataTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        root = fs::temp_directory_path() / ("shaadi-hostile-" + std::to_string(getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "sprites");
         file("scenes/build.json", R"({"scenes": ["one.json", "../../outside.json", 7]})");
@@ -47,7 +46,6 @@ class HostileDataTest : public testing_support::EngineTest {
     }
     void TearDown() override {
         engine.reset();
-        fs::remove_all(root);
         EngineTest::TearDown();
     }
     void file(const std::string& rel, const std::string& text) {
@@ -62,7 +60,8 @@ class HostileDataTest : public testing_support::EngineTest {
         return error;
     }
 
-    fs::path root;
+    scratch::ScratchDir scratch_{"shaadi-hostile"};
+    const fs::path root = scratch_.path();
     std::unique_ptr<Engine> engine;
 };
 
@@ -143,12 +142,10 @@ TEST_F(HostileDataTest, TheBuildTableNamesItsOwnEntryWhenItPointsNowhere) {
 }
 
 TEST_F(HostileDataTest, ALinkInAFolderAlreadySeenStillCannotLeadOutOfTheAssets) {
-    const fs::path outside =
-        fs::temp_directory_path() / ("shaadi-outside-" + std::to_string(getpid()));
-    fs::create_directories(outside);
+    const scratch::ScratchDir outside("shaadi-outside");
     std::ofstream(outside / "secret.svg") << R"(<svg width="5" height="5"></svg>)";
     fs::create_symlink(outside / "secret.svg", root / "sprites/out.svg");
-    fs::create_directory_symlink(outside, root / "sprites/away");
+    fs::create_directory_symlink(outside.path(), root / "sprites/away");
     fs::create_symlink(root / "sprites/fine.svg", root / "sprites/alias.svg");
     EXPECT_EQ(build(image("sprites/fine.svg")), "");  // its folder is known from here on
     for (const char* path : {"sprites/out.svg", "sprites/away/secret.svg"}) {
@@ -157,7 +154,6 @@ TEST_F(HostileDataTest, ALinkInAFolderAlreadySeenStillCannotLeadOutOfTheAssets) 
                                           path + "' leaves the assets folder");
     }
     EXPECT_EQ(build(image("sprites/alias.svg")), "") << "a link that stays inside is followed";
-    fs::remove_all(outside);
 }
 
 TEST(JsonTextTest, DepthCountSkipsStrings) {

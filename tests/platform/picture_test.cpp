@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,84 @@ TEST_F(PictureTest, SpritesBlittedWithoutATextureLookAsDrawnThroughOne) {
         SDL_FreeSurface(got);
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(expected);
+    }
+}
+
+TEST_F(PictureTest, APictureScaledIntoAnotherLooksAsSdlScalesItsTexture) {
+    // The reference: SDL's software renderer copying a texture of the picture with linear
+    // scaling, blended over what the other picture held. The picture has translucent pixels,
+    // so the blend shows; the card's own case (a whole picture down to the card), a fit with
+    // bars, and a scale up of the middle.
+    Assets assets(fs::path(SHAADI_TEST_FIXTURES) / "render");
+    const Sprite* marigold = assets.sprite("sprites/marigold.svg");
+    const Sprite* gem = assets.sprite("sprites/gem.svg");
+    ASSERT_TRUE(marigold && gem);
+    struct Case {
+        const char* what;
+        int fromW, fromH, toW, toH;
+        Rect box;
+        bool cover;
+        SDL_Rect src, dst;  // what the renderer is asked to copy
+    };
+    const Case cases[] = {
+        {"the card",
+         540,
+         960,
+         288,
+         512,
+         {0, 0, 288, 512},
+         true,
+         {0, 0, 540, 960},
+         {0, 0, 288, 512}},
+        {"fit", 200, 100, 120, 120, {10, 10, 100, 100}, false, {0, 0, 200, 100}, {10, 35, 100, 50}},
+        {"cover, up", 60, 40, 90, 90, {0, 0, 90, 90}, true, {10, 0, 40, 40}, {0, 0, 90, 90}},
+    };
+    auto loadArgb = [](const fs::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        SDL_Surface* argb =
+            loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+        return argb;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        auto from = Picture::create(c.fromW, c.fromH, &error);
+        auto to = Picture::create(c.toW, c.toH, &error);
+        ASSERT_TRUE(from && to) << error;
+        from->fill({0.2f, 0.5f, 0.7f, 0.6f});
+        const float side = static_cast<float>(std::min(c.fromW, c.fromH));
+        from->drawSprites(
+            {{marigold, {0, 0, side, side}, {1, 1, 1, 1}, false},
+             {gem, {side / 3, side / 4, side / 2, side / 2}, {1, 0.7f, 1, 0.8f}, false}});
+        to->fill({1, 0.96f, 0.9f, 1});
+        ASSERT_TRUE(from->savePng(dir_ / "from.png", &error)) << error;
+        ASSERT_TRUE(to->savePng(dir_ / "before.png", &error)) << error;
+        ASSERT_TRUE(to->drawPicture(*from, c.box, c.cover));
+        ASSERT_TRUE(to->savePng(dir_ / "scaled.png", &error)) << error;
+
+        SDL_Surface* source = loadArgb(dir_ / "from.png");
+        SDL_Surface* expected = loadArgb(dir_ / "before.png");
+        SDL_Surface* got = loadArgb(dir_ / "scaled.png");
+        ASSERT_TRUE(source && expected && got) << IMG_GetError();
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
+        ASSERT_TRUE(renderer);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, source);
+        ASSERT_TRUE(texture);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        ASSERT_EQ(SDL_RenderCopy(renderer, texture, &c.src, &c.dst), 0);
+        SDL_DestroyTexture(texture);
+        SDL_RenderFlush(renderer);
+        int differing = 0;
+        for (int y = 0; y < got->h; ++y)
+            differing += std::memcmp(static_cast<char*>(got->pixels) + y * got->pitch,
+                                     static_cast<char*>(expected->pixels) + y * expected->pitch,
+                                     static_cast<size_t>(got->w) * 4) != 0;
+        EXPECT_EQ(differing, 0) << "rows differ";
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(source);
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(got);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "kill_rounds.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
+#include "scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -27,9 +28,7 @@ using kill_rounds::integrityCheck;
 }
 
 TEST(PreferenceDurabilityTest, AKilledWriterLosesNoReturnedWriteAndLeavesAHealthyFile) {
-    std::string pattern = (fs::temp_directory_path() / "prefs-durability-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const scratch::ScratchDir dir("prefs-durability");
     const fs::path file = dir / "prefs.db";
     std::mt19937 random(1234);
     // The first round is killed almost at once, to land inside creating the file.
@@ -64,8 +63,6 @@ TEST(PreferenceDurabilityTest, AKilledWriterLosesNoReturnedWriteAndLeavesAHealth
         if (!reported.empty()) next = *std::max_element(reported.begin(), reported.end()) + 1;
     }
     EXPECT_GT(totalReported, 0u) << "no write ever returned, so nothing was tested";
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
+#include "scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -114,14 +115,9 @@ class PreferenceFaultTest : public testing::Test {
     void SetUp() override {
         log::setEchoToStderr(false);
         log::clear();
-        dir = fs::temp_directory_path() / ("prefs-faults-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = dir / "prefs.db";
     }
     void TearDown() override {
         setWriteFailureListener(nullptr);
-        fs::remove_all(dir);
         log::setEchoToStderr(true);
     }
     std::vector<std::string> names() const {
@@ -148,7 +144,9 @@ class PreferenceFaultTest : public testing::Test {
     }
 
     FullDisk disk;
-    fs::path dir, file;
+    scratch::ScratchDir scratch_{"prefs-faults"};
+    const fs::path dir = scratch_.path();
+    const fs::path file = dir / "prefs.db";
 };
 
 TEST_F(PreferenceFaultTest, AFullDiskAtStartKeepsTheStoreWhereItIs) {

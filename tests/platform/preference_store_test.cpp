@@ -17,27 +17,16 @@
 #include <stdexcept>
 
 #include "platform/system/log.h"
+#include "scratch_dir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+// Each test's store lives in a folder of its own.
+struct TempDir : scratch::ScratchDir {
+    TempDir() : ScratchDir("prefs-test") {}
 };
 
 std::string readBytes(const fs::path& file) {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <stdexcept>
 
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
+#include "scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -15,9 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PreferenceStoreThreadedTest, AStoreOpenedOnAnotherThreadServesTheCallerAndKeepsItsWrites) {
-    std::string pattern = (fs::temp_directory_path() / "prefs-threaded-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    const fs::path dir = pattern;
+    const scratch::ScratchDir dir("prefs-threaded");
     const fs::path file = dir / "prefs.db";
     log::clear();
     for (const bool fresh : {true, false}) {
@@ -36,7 +34,6 @@ TEST(PreferenceStoreThreadedTest, AStoreOpenedOnAnotherThreadServesTheCallerAndK
     EXPECT_EQ(store->getString("Name"), "Meera");
     for (const LogLine& line : log::lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     store.reset();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/system/log.h"
 #include "platform/ui/widgets.h"
+#include "scratch_dir.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -55,8 +56,6 @@ class ScenePrepareTest : public ::testing::Test {
         app::registerGameComponents();
         log::setEchoToStderr(false);
         log::clear();
-        root_ = fs::temp_directory_path() / ("shaadi-prepare-" + std::to_string(getpid()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "scenes");
         fs::create_directories(root_ / "sprites");
         write("scenes/build.json", R"({"scenes": ["a.json", "b.json", "broken.json"]})");
@@ -66,8 +65,6 @@ class ScenePrepareTest : public ::testing::Test {
         write("sprites/wide.svg", R"(<svg width="40" height="10"></svg>)");
         write("sprites/tall.svg", R"(<svg viewBox="0 0 10 30"></svg>)");
     }
-    void TearDown() override { fs::remove_all(root_); }
-
     static std::string scene(const std::string& name, const std::string& sprite) {
         return R"({"objects": [{"name": ")" + name +
                R"(", "rect": {"size": [100, 50]}, "components": [{"type": "Image", "sprite": ")" +
@@ -77,7 +74,8 @@ class ScenePrepareTest : public ::testing::Test {
         std::ofstream(root_ / rel, std::ios::trunc) << text;
     }
 
-    fs::path root_;
+    scratch::ScratchDir scratch_{"shaadi-prepare"};
+    const fs::path root_ = scratch_.path();
 };
 
 TEST_F(ScenePrepareTest, EveryGameSceneBuildsTheSameReadAheadOrAtTheSwitch) {

@@ -13,6 +13,7 @@
 
 #include "platform/data/assets.h"
 #include "platform/system/log.h"
+#include "scratch_dir.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -24,8 +25,6 @@ class SpriteSizeIndexTest : public ::testing::Test {
     void SetUp() override {
         log::setEchoToStderr(false);
         log::clear();
-        root_ = fs::temp_directory_path() / ("shaadi-sizes-" + std::to_string(getpid()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "assets/sprites");
         // Enough sprites for the read to go on several threads.
         for (int i = 0; i < 80; ++i) {
@@ -35,8 +34,6 @@ class SpriteSizeIndexTest : public ::testing::Test {
             paths_.push_back("sprites/s" + std::to_string(i) + ".svg");
         }
     }
-    void TearDown() override { fs::remove_all(root_); }
-
     void write(const std::string& path, const std::string& text) {
         std::ofstream(root_ / "assets" / path, std::ios::binary) << text;
     }
@@ -53,7 +50,8 @@ class SpriteSizeIndexTest : public ::testing::Test {
         return sizes;
     }
 
-    fs::path root_;
+    scratch::ScratchDir scratch_{"shaadi-sizes"};
+    const fs::path root_ = scratch_.path();
     std::vector<std::string> paths_;
 };
 

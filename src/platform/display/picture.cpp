@@ -148,7 +148,6 @@ std::unique_ptr<Picture> Picture::create(int width, int height, std::string* err
     picture->renderer_ = SDL_CreateSoftwareRenderer(picture->surface_);
     if (!picture->renderer_) return fail("The picture's renderer could not be made");
     SDL_SetRenderDrawBlendMode(picture->renderer_, SDL_BLENDMODE_BLEND);
-    picture->sprites_ = std::make_unique<render::SpriteCache>(picture->renderer_);
     return picture;
 }
 
@@ -169,6 +168,14 @@ int Picture::height() const {
 }
 
 void Picture::fill(Color color) {
+    const SDL_Color c = render::toSdlColor(color);
+    if (c.a == 255) {
+        // An opaque colour over the whole picture leaves nothing of what was there: its pixels
+        // are set at once, without the renderer's blend of each.
+        SDL_RenderFlush(renderer_);
+        SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        return;
+    }
     fillRect({0, 0, static_cast<float>(width()), static_cast<float>(height())}, color);
 }
 
@@ -199,6 +206,9 @@ void Picture::drawSprites(const std::vector<SpriteDraw>& draws) {
         placed.emplace_back(&draw, dst);
     }
     std::vector<SDL_Rect> visible;
+    // The cache and its workers start with the first sprites: a picture that only takes
+    // another's (the card) or shapes needs neither.
+    if (!sprites_) sprites_ = std::make_unique<render::SpriteCache>(renderer_);
     const std::vector<std::shared_ptr<SDL_Surface>> rasters = sprites_->rasters(wanted, &visible);
     std::vector<Blit> blits;  // the run of plain blits not yet made
     for (size_t i = 0; i < placed.size(); ++i) {
@@ -247,10 +257,7 @@ bool Picture::drawPicture(const Picture& other, const Rect& pixels, bool cover) 
 }
 
 bool Picture::drawSurface(SDL_Surface* image, const Rect& pixels, bool cover) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, image);
     const float iw = static_cast<float>(image->w), ih = static_cast<float>(image->h);
-    if (!texture) return false;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     const float scale =
         cover ? std::max(pixels.w / iw, pixels.h / ih) : std::min(pixels.w / iw, pixels.h / ih);
     SDL_Rect src{0, 0, static_cast<int>(iw), static_cast<int>(ih)};
@@ -266,6 +273,35 @@ bool Picture::drawSurface(SDL_Surface* image, const Rect& pixels, bool cover) {
                iw * scale, ih * scale};
     }
     const SDL_Rect d = render::snapToPixels(dst);
+    const bool inside = src.x >= 0 && src.y >= 0 && src.x + src.w <= image->w &&
+                        src.y + src.h <= image->h && d.x >= 0 && d.y >= 0 && d.x + d.w <= width() &&
+                        d.y + d.h <= height();
+    if (inside && (d.w != src.w || d.h != src.h) &&
+        image->format->format == surface_->format->format && !SDL_HasColorKey(image)) {
+        // What the software renderer does with a texture of `image` scaled into the picture:
+        // a linear stretch to the size drawn, then a blit in the image's blend mode and
+        // colour. Here without the texture, which is a whole copy of the image.
+        SDL_RenderFlush(renderer_);
+        SDL_Surface* stretched =
+            SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, surface_->format->format);
+        if (!stretched) return false;
+        bool ok = SDL_SoftStretchLinear(image, &src, stretched, nullptr) == 0;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetSurfaceBlendMode(image, &blend);
+        SDL_GetSurfaceColorMod(image, &r, &g, &b);
+        SDL_GetSurfaceAlphaMod(image, &a);
+        SDL_SetSurfaceBlendMode(stretched, blend);
+        SDL_SetSurfaceColorMod(stretched, r, g, b);
+        SDL_SetSurfaceAlphaMod(stretched, a);
+        SDL_Rect at = d;
+        ok = ok && SDL_BlitSurface(stretched, nullptr, surface_, &at) == 0;
+        SDL_FreeSurface(stretched);
+        return ok;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, image);
+    if (!texture) return false;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     const bool ok = SDL_RenderCopy(renderer_, texture, &src, &d) == 0;
     SDL_DestroyTexture(texture);
     return ok;

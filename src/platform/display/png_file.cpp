@@ -48,45 +48,70 @@ struct Band {
     bool ok = false;
 };
 
-// Rows [y0, y1) as PNG scanlines (filter byte 0, then R, G, B, A), deflated at the fastest
-// level. The last band finishes the stream; the others end with a full flush, so that the
-// bands laid end to end are one deflate stream, each band readable without the one before.
+// Row `y` as PNG pixel bytes: R, G, B, A.
+void rgbaRow(const SDL_Surface* s, int y, unsigned char* into) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+        // Swapping red and blue in the word gives R, G, B, A in memory order.
+        const uint32_t argb = row[x];
+        const uint32_t rgba =
+            (argb & 0xff00ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
+        std::memcpy(into + static_cast<size_t>(x) * 4, &rgba, 4);
+    }
+}
+
+// Rows [y0, y1) as PNG scanlines, each by its difference from the row above (filter "up";
+// the game's pictures are mostly columns of flat colour, which it turns into runs of zeros
+// that deflate much faster), deflated at the fastest level a row at a time. The last band
+// finishes the stream; the others end with a full flush, so that the bands laid end to end are
+// one deflate stream, each band readable without the one before.
 Band deflateRows(const SDL_Surface* s, int y0, int y1, bool last) {
     Band band;
-    const size_t rowBytes = 1 + static_cast<size_t>(s->w) * 4;
-    std::vector<unsigned char> raw(rowBytes * static_cast<size_t>(y1 - y0));
-    unsigned char* at = raw.data();
-    for (int y = y0; y < y1; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) +
-                                                            static_cast<ptrdiff_t>(y) * s->pitch);
-        *at++ = 0;  // no filter: on the game's flat-coloured pictures it packs smaller, faster
-        for (int x = 0; x < s->w; ++x) {
-            const uint32_t argb = row[x];
-            at[0] = static_cast<unsigned char>(argb >> 16);
-            at[1] = static_cast<unsigned char>(argb >> 8);
-            at[2] = static_cast<unsigned char>(argb);
-            at[3] = static_cast<unsigned char>(argb >> 24);
-            at += 4;
-        }
-    }
-    band.rawBytes = raw.size();
-    band.adler = adler32(1, raw.data(), static_cast<uInt>(raw.size()));
+    const size_t pixelBytes = static_cast<size_t>(s->w) * 4;
+    const size_t rowBytes = 1 + pixelBytes;
+    band.rawBytes = rowBytes * static_cast<size_t>(y1 - y0);
+    // The row above (zeros above the picture's first), this row, and this row's scanline.
+    std::vector<unsigned char> work(3 * rowBytes, 0);
+    unsigned char* above = work.data();
+    unsigned char* current = above + rowBytes;
+    unsigned char* scanline = current + rowBytes;
+    if (y0 > 0) rgbaRow(s, y0 - 1, above);
 
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return band;
-    band.deflated.resize(deflateBound(&z, static_cast<uLong>(raw.size())) + 64);
-    z.next_in = raw.data();
-    z.avail_in = static_cast<uInt>(raw.size());
+    // Room for a well-packed band; it grows when a band packs worse.
+    band.deflated.resize(band.rawBytes / 4 + 1024);
     bool done = false;
-    for (;;) {
-        z.next_out = band.deflated.data() + z.total_out;
-        z.avail_out = static_cast<uInt>(band.deflated.size() - z.total_out);
-        const int result = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
-        if (result == Z_STREAM_ERROR) break;
-        // A flush is complete when it left room in the output; a finish when the stream ends.
-        done = last ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0;
-        if (done || z.avail_out > 0) break;
-        band.deflated.resize(band.deflated.size() * 2);
+    for (int y = y0; y < y1; ++y) {
+        rgbaRow(s, y, current);
+        scanline[0] = 2;  // up
+        for (size_t i = 0; i < pixelBytes; ++i)
+            scanline[1 + i] = static_cast<unsigned char>(current[i] - above[i]);
+        std::swap(above, current);
+        band.adler = adler32(band.adler, scanline, static_cast<uInt>(rowBytes));
+        const int flush = y + 1 < y1 ? Z_NO_FLUSH : last ? Z_FINISH : Z_FULL_FLUSH;
+        z.next_in = scanline;
+        z.avail_in = static_cast<uInt>(rowBytes);
+        for (;;) {
+            if (band.deflated.size() - z.total_out < 64)
+                band.deflated.resize(band.deflated.size() * 2);
+            z.next_out = band.deflated.data() + z.total_out;
+            z.avail_out = static_cast<uInt>(band.deflated.size() - z.total_out);
+            const int result = deflate(&z, flush);
+            if (result == Z_STREAM_ERROR) break;
+            if (flush == Z_FINISH) {
+                done = result == Z_STREAM_END;
+                if (done) break;
+                continue;
+            }
+            // The row is taken (and a flush complete) when it left room in the output.
+            if (z.avail_in == 0 && z.avail_out > 0) {
+                done = flush == Z_FULL_FLUSH;
+                break;
+            }
+        }
+        if (z.avail_in != 0) break;
     }
     band.deflated.resize(z.total_out);
     deflateEnd(&z);

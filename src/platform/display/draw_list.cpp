@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::render {
 namespace {
@@ -48,36 +51,94 @@ bool sameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// The surface a copy is blitted from, when SDL's renderer would do no more than blit it: no
-// scaling or flipping, and a source inside the texture (the renderer cuts a source outside it,
-// and then scales).
-// A blit that copies bytes (the same format, no blending or modulation) copied row by row: SDL's
-// own copy costs many times more for the small rectangles of a frame's changes. `src` lies in
-// the source. False when it is not such a blit.
-bool copyRows(SDL_Surface* source, const SDL_Rect& src, SDL_Surface* out, const SDL_Rect& dst,
-              const SDL_Rect& clip) {
+// SDL's blend of a pixel with its own alpha over another of the same layout, as its x86 blitter
+// does it: each colour (and the alpha) weighted by the source's alpha and by its complement in
+// eighths of a byte, the clear and the opaque taken as they are.
+Uint32 blendPixel(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const Uint32 rest = 255 - a;
+    Uint32 out = ((255 * a >> 8) + ((d >> 24) * rest >> 8)) << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= (((s >> shift & 255) * a >> 8) + ((d >> shift & 255) * rest >> 8)) << shift;
+    return out;
+}
+
+void blendRow(const Uint32* src, Uint32* dst, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel in 16 bits.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i bytes = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), full = _mm_cmpeq_epi32(a, opaque);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i weightsLo = _mm_unpacklo_epi32(a2, a2),
+                      weightsHi = _mm_unpackhi_epi32(a2, a2);
+        auto mix = [&](__m128i sw, __m128i dw, __m128i w) {
+            const __m128i ws = _mm_or_si128(w, alphaLane), wd = _mm_xor_si128(w, bytes);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sw, ws), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(dw, wd), 8));
+        };
+        const __m128i lo = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), weightsLo);
+        const __m128i hi = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), weightsHi);
+        __m128i out = _mm_packus_epi16(lo, hi);
+        out = _mm_or_si128(_mm_andnot_si128(full, out), _mm_and_si128(full, s));
+        out = _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = blendPixel(src[i], dst[i]);
+}
+
+// A blit done here instead of by SDL, for the same bytes: SDL's costs many times more for the
+// small rectangles of a frame's changes. A copy in one format, or a blend of a picture with its
+// own alpha over pixels of its layout (when `blend`: SDL blends as blendPixel does). `src`
+// lies in the source. False when it is not such a blit.
+bool blitHere(SDL_Surface* source, const SDL_Rect& src, SDL_Surface* out, const SDL_Rect& dst,
+              const SDL_Rect& clip, bool blend) {
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     Uint8 r = 0, g = 0, b = 0, a = 0;
-    if (source->format->format != out->format->format || SDL_MUSTLOCK(source) ||
-        SDL_MUSTLOCK(out) || SDL_GetSurfaceBlendMode(source, &mode) != 0 ||
-        mode != SDL_BLENDMODE_NONE || SDL_GetSurfaceColorMod(source, &r, &g, &b) != 0 ||
-        SDL_GetSurfaceAlphaMod(source, &a) != 0 || (r & g & b & a) != 255 ||
-        SDL_HasColorKey(source))
+    if (SDL_MUSTLOCK(source) || SDL_MUSTLOCK(out) || SDL_HasColorKey(source) ||
+        SDL_GetSurfaceBlendMode(source, &mode) != 0 ||
+        SDL_GetSurfaceColorMod(source, &r, &g, &b) != 0 ||
+        SDL_GetSurfaceAlphaMod(source, &a) != 0 || (r & g & b & a) != 255)
+        return false;
+    const Uint32 from = source->format->format, to = out->format->format;
+    const bool copy = mode == SDL_BLENDMODE_NONE && from == to;
+    if (!copy && !(mode == SDL_BLENDMODE_BLEND && blend && from == SDL_PIXELFORMAT_ARGB8888 &&
+                   (to == SDL_PIXELFORMAT_ARGB8888 || to == SDL_PIXELFORMAT_RGB888)))
         return false;
     const SDL_Rect drawn =
         intersection(intersection({dst.x, dst.y, src.w, src.h}, clip), {0, 0, out->w, out->h});
     if (empty(drawn)) return true;
     const int bpp = out->format->BytesPerPixel;
-    const char* from = static_cast<const char*>(source->pixels) +
-                       (src.y + drawn.y - dst.y) * source->pitch + (src.x + drawn.x - dst.x) * bpp;
-    char* to = static_cast<char*>(out->pixels) + drawn.y * out->pitch + drawn.x * bpp;
-    const size_t bytes = static_cast<size_t>(drawn.w) * static_cast<size_t>(bpp);
-    for (int row = 0; row < drawn.h; ++row)
-        std::memcpy(to + static_cast<ptrdiff_t>(row) * out->pitch,
-                    from + static_cast<ptrdiff_t>(row) * source->pitch, bytes);
+    const char* in = static_cast<const char*>(source->pixels) +
+                     (src.y + drawn.y - dst.y) * source->pitch + (src.x + drawn.x - dst.x) * bpp;
+    char* into = static_cast<char*>(out->pixels) + drawn.y * out->pitch + drawn.x * bpp;
+    for (int row = 0; row < drawn.h; ++row) {
+        const char* line = in + static_cast<ptrdiff_t>(row) * source->pitch;
+        char* target = into + static_cast<ptrdiff_t>(row) * out->pitch;
+        if (copy) {
+            std::memcpy(target, line, static_cast<size_t>(drawn.w) * static_cast<size_t>(bpp));
+        } else {
+            blendRow(reinterpret_cast<const Uint32*>(line), reinterpret_cast<Uint32*>(target),
+                     drawn.w);
+        }
+    }
     return true;
 }
 
+// The surface a copy is blitted from, when SDL's renderer would do no more than blit it: no
+// scaling or flipping, and a source inside the texture (the renderer cuts a source outside it,
+// and then scales).
 SDL_Surface* blitSource(const DrawCommand& c, BlitSources& sources) {
     if (c.kind != DrawCommand::Kind::Copy || c.scaled || c.flip != SDL_FLIP_NONE) return nullptr;
     const TextureRef& t = *c.texture;
@@ -197,6 +258,53 @@ void BlitSources::Entry::free() {
         SDL_FreeSurface(surface);
         surface = nullptr;
     }
+}
+
+bool BlitSources::blendsHere(const SDL_Surface* out) {
+    const Uint32 format = out->format->format;
+    if (format == checkedFormat_) return blendsHere_;
+    checkedFormat_ = format;
+    blendsHere_ = false;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    // Only where SDL's own blitter gives the same bytes on a picture of every alpha over
+    // every kind of pixel (another build of SDL may blend another way).
+    constexpr int kSide = 64;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
+    SDL_Surface* here = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
+    if (picture && bySdl && here) {
+        uint32_t state = 0x9E3779B9u;
+        auto next = [&] {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return state;
+        };
+        for (int y = 0; y < kSide; ++y) {
+            auto* p =
+                reinterpret_cast<Uint32*>(static_cast<char*>(picture->pixels) + y * picture->pitch);
+            auto* b =
+                reinterpret_cast<Uint32*>(static_cast<char*>(bySdl->pixels) + y * bySdl->pitch);
+            auto* h = reinterpret_cast<Uint32*>(static_cast<char*>(here->pixels) + y * here->pitch);
+            for (int x = 0; x < kSide; ++x) {
+                p[x] = (next() & 0x00FFFFFFu) | static_cast<Uint32>((y * kSide + x) % 256) << 24;
+                b[x] = h[x] = next();
+            }
+        }
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+        SDL_Rect whole{0, 0, kSide, kSide}, at = whole;
+        blendsHere_ = SDL_BlitSurface(picture, &whole, bySdl, &at) == 0 &&
+                      blitHere(picture, whole, here, whole, whole, true);
+        for (int y = 0; y < kSide && blendsHere_; ++y)
+            blendsHere_ =
+                std::memcmp(static_cast<char*>(bySdl->pixels) + y * bySdl->pitch,
+                            static_cast<char*>(here->pixels) + y * here->pitch, kSide * 4) == 0;
+    }
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(bySdl);
+    SDL_FreeSurface(here);
+    return blendsHere_;
 }
 
 void BlitSources::endFrame() {
@@ -514,7 +622,9 @@ void DrawList::draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& wanted,
     auto blit = [&](SDL_Surface* source, SDL_Rect src, SDL_Rect dst, const SDL_Rect& clip) {
         if (queued) SDL_RenderFlush(renderer);
         queued = false;
-        if (copyRows(source, src, direct->surface, dst, clip)) return;
+        if (blitHere(source, src, direct->surface, dst, clip,
+                     direct->sources->blendsHere(direct->surface)))
+            return;
         SDL_SetClipRect(direct->surface, &clip);
         SDL_BlitSurface(source, &src, direct->surface, &dst);
     };

@@ -49,6 +49,9 @@ class BlitSources {
     SDL_Surface* of(const TextureRef& texture, SDL_BlendMode blend, SDL_Color mod);
     // Forgets the textures no frame asked for lately (their textures may be gone).
     void endFrame();
+    // Whether a picture with its own alpha is blended into `out` here, not by SDL: where SDL
+    // blends as we do (checked once per format of the output).
+    bool blendsHere(const SDL_Surface* out);
 
   private:
     enum { kCopied, kBlended, kTinted, kWays };
@@ -60,6 +63,8 @@ class BlitSources {
     };
     std::unordered_map<uint64_t, Entry> entries_;
     uint64_t frame_ = 0;
+    uint32_t checkedFormat_ = 0;  // 0: none checked yet
+    bool blendsHere_ = false;
 };
 
 // The pixels the software renderer draws into, for draws that blit into them directly.

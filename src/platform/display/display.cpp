@@ -165,6 +165,7 @@ std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::str
     // would be blended again every frame.
     display->keepBackdrop_ = display->drawChanges_ && display->rendererName() == "software";
     display->framesBeforeBackdrop_ = kSteadyFrames;
+    if (display->direct_) display->blitSources_ = std::make_unique<render::BlitSources>();
     return display;
 }
 
@@ -262,9 +263,11 @@ bool Display::startWindow(const DisplayOptions& options, std::string* error) {
 }
 
 Display::~Display() {
-    frame_.reset();  // its textures belong to the renderer
+    blitSources_.reset();  // over the textures' pixels
+    frame_.reset();        // its textures belong to the renderer
     if (target_) SDL_DestroyTexture(target_);
     if (backdrop_) SDL_DestroyTexture(backdrop_);
+    SDL_FreeSurface(backdropPixels_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -467,7 +470,17 @@ bool Display::render(Engine& engine) {
     }
     if (keepBackdrop_) updateBackdrop(same, ow, oh);
     if (kept) SDL_SetRenderTarget(renderer_, target_);
-    list_->draw(renderer_, damage, backdropCommands_ > 0 ? backdrop_ : nullptr, backdropCommands_);
+    render::SurfaceOutput out;
+    if (direct_) out.surface = headless_ ? surface_ : SDL_GetWindowSurface(window_);
+    if (out.surface) {
+        out.backdrop = backdropCommands_ > 0 ? backdropPixels_ : nullptr;
+        out.sources = blitSources_.get();
+        list_->draw(renderer_, damage, nullptr, backdropCommands_, &out);
+        blitSources_->endFrame();
+    } else {
+        list_->draw(renderer_, damage, backdropCommands_ > 0 ? backdrop_ : nullptr,
+                    backdropCommands_);
+    }
     lastDrawnPixels_ = 0;
     for (const SDL_Rect& r : damage) lastDrawnPixels_ += static_cast<long>(r.w) * r.h;
     if (damage.empty()) lastDrawnPixels_ = static_cast<long>(ow) * oh;
@@ -510,16 +523,15 @@ void Display::updateBackdrop(size_t same, int w, int h) {
     }
     steadyCommands_ = steadyFrames_ == 0 ? same : std::min(steadyCommands_, same);
     if (++steadyFrames_ < framesBeforeBackdrop_) return;
+    // The format of the pixels drawn into, so that the same blending makes the same pixels.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (headless_) {
+        format = surface_->format->format;
+    } else if (direct_) {
+        if (SDL_Surface* window = SDL_GetWindowSurface(window_)) format = window->format->format;
+    }
     if (!backdrop_ || backdropWidth_ != w || backdropHeight_ != h) {
         if (backdrop_) SDL_DestroyTexture(backdrop_);
-        // The format of the pixels drawn into, so that the same blending makes the same pixels.
-        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-        if (headless_) {
-            format = surface_->format->format;
-        } else if (direct_) {
-            if (SDL_Surface* window = SDL_GetWindowSurface(window_))
-                format = window->format->format;
-        }
         backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
         backdropWidth_ = backdrop_ ? w : 0;
         backdropHeight_ = backdrop_ ? h : 0;
@@ -534,9 +546,34 @@ void Display::updateBackdrop(size_t same, int w, int h) {
         return;
     }
     list_->drawFirst(renderer_, steadyCommands_);
+    const bool read = !direct_ || readBackdrop(format, w, h);
     SDL_SetRenderTarget(renderer_, nullptr);
+    if (!read) {
+        keepBackdrop_ = false;
+        return;
+    }
+    if (direct_) {
+        // Its pixels are all a frame needs of it.
+        SDL_DestroyTexture(backdrop_);
+        backdrop_ = nullptr;
+    }
     backdropCommands_ = steadyCommands_;
     backdropFrame_ = frames_;
+}
+
+bool Display::readBackdrop(Uint32 format, int w, int h) {
+    if (backdropPixels_ && (backdropPixels_->w != w || backdropPixels_->h != h ||
+                            backdropPixels_->format->format != format)) {
+        SDL_FreeSurface(backdropPixels_);
+        backdropPixels_ = nullptr;
+    }
+    if (!backdropPixels_) {
+        backdropPixels_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format);
+        if (!backdropPixels_) return false;
+        SDL_SetSurfaceBlendMode(backdropPixels_, SDL_BLENDMODE_NONE);
+    }
+    return SDL_RenderReadPixels(renderer_, nullptr, format, backdropPixels_->pixels,
+                                backdropPixels_->pitch) == 0;
 }
 
 Uint64 Display::refreshPeriod() {

@@ -37,6 +37,7 @@ struct AdPointer;
 namespace render {
 class FrameRenderer;
 class DrawList;
+class BlitSources;
 }  // namespace render
 
 struct DisplayOptions {
@@ -130,6 +131,9 @@ class Display {
     // a changed rectangle starts from it instead of drawing them again.
     void updateBackdrop(size_t samePrefix, int width, int height);
     void dropBackdrop();
+    // Drawing straight into the window: the backdrop just drawn into its texture, read into
+    // backdropPixels_. False when it could not be.
+    bool readBackdrop(uint32_t format, int width, int height);
     // The screen's refresh period in performance-counter ticks.
     uint64_t refreshPeriod();
 
@@ -163,6 +167,10 @@ class Display {
     int windowedW_ = 0, windowedH_ = 0;
     uint64_t frames_ = 0;
     SDL_Texture* backdrop_ = nullptr;
+    // Drawing straight into the software renderer's pixels: the backdrop is kept as pixels
+    // (its texture only while it is drawn), and the textures' pixels are blitted from.
+    SDL_Surface* backdropPixels_ = nullptr;
+    std::unique_ptr<render::BlitSources> blitSources_;
     int backdropWidth_ = 0, backdropHeight_ = 0;
     size_t backdropCommands_ = 0;  // 0: none kept
     bool keepBackdrop_ = false;    // software drawing, which blends pixel by pixel

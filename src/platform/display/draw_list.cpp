@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::render {
 namespace {
@@ -47,6 +51,103 @@ bool sameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// SDL's blend of a pixel with its own alpha over another of the same layout, as its x86 blitter
+// does it: each colour (and the alpha) weighted by the source's alpha and by its complement in
+// eighths of a byte, the clear and the opaque taken as they are.
+Uint32 blendPixel(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const Uint32 rest = 255 - a;
+    Uint32 out = ((255 * a >> 8) + ((d >> 24) * rest >> 8)) << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= (((s >> shift & 255) * a >> 8) + ((d >> shift & 255) * rest >> 8)) << shift;
+    return out;
+}
+
+void blendRow(const Uint32* src, Uint32* dst, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel in 16 bits.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i bytes = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), full = _mm_cmpeq_epi32(a, opaque);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i weightsLo = _mm_unpacklo_epi32(a2, a2),
+                      weightsHi = _mm_unpackhi_epi32(a2, a2);
+        auto mix = [&](__m128i sw, __m128i dw, __m128i w) {
+            const __m128i ws = _mm_or_si128(w, alphaLane), wd = _mm_xor_si128(w, bytes);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sw, ws), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(dw, wd), 8));
+        };
+        const __m128i lo = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), weightsLo);
+        const __m128i hi = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), weightsHi);
+        __m128i out = _mm_packus_epi16(lo, hi);
+        out = _mm_or_si128(_mm_andnot_si128(full, out), _mm_and_si128(full, s));
+        out = _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = blendPixel(src[i], dst[i]);
+}
+
+// A blit done here instead of by SDL, for the same bytes: SDL's costs many times more for the
+// small rectangles of a frame's changes. A copy in one format, or a blend of a picture with its
+// own alpha over pixels of its layout (when `blend`: SDL blends as blendPixel does). `src`
+// lies in the source. False when it is not such a blit.
+bool blitHere(SDL_Surface* source, const SDL_Rect& src, SDL_Surface* out, const SDL_Rect& dst,
+              const SDL_Rect& clip, bool blend) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_MUSTLOCK(source) || SDL_MUSTLOCK(out) || SDL_HasColorKey(source) ||
+        SDL_GetSurfaceBlendMode(source, &mode) != 0 ||
+        SDL_GetSurfaceColorMod(source, &r, &g, &b) != 0 ||
+        SDL_GetSurfaceAlphaMod(source, &a) != 0 || (r & g & b & a) != 255)
+        return false;
+    const Uint32 from = source->format->format, to = out->format->format;
+    const bool copy = mode == SDL_BLENDMODE_NONE && from == to;
+    if (!copy && !(mode == SDL_BLENDMODE_BLEND && blend && from == SDL_PIXELFORMAT_ARGB8888 &&
+                   (to == SDL_PIXELFORMAT_ARGB8888 || to == SDL_PIXELFORMAT_RGB888)))
+        return false;
+    const SDL_Rect drawn =
+        intersection(intersection({dst.x, dst.y, src.w, src.h}, clip), {0, 0, out->w, out->h});
+    if (empty(drawn)) return true;
+    const int bpp = out->format->BytesPerPixel;
+    const char* in = static_cast<const char*>(source->pixels) +
+                     (src.y + drawn.y - dst.y) * source->pitch + (src.x + drawn.x - dst.x) * bpp;
+    char* into = static_cast<char*>(out->pixels) + drawn.y * out->pitch + drawn.x * bpp;
+    for (int row = 0; row < drawn.h; ++row) {
+        const char* line = in + static_cast<ptrdiff_t>(row) * source->pitch;
+        char* target = into + static_cast<ptrdiff_t>(row) * out->pitch;
+        if (copy) {
+            std::memcpy(target, line, static_cast<size_t>(drawn.w) * static_cast<size_t>(bpp));
+        } else {
+            blendRow(reinterpret_cast<const Uint32*>(line), reinterpret_cast<Uint32*>(target),
+                     drawn.w);
+        }
+    }
+    return true;
+}
+
+// The surface a copy is blitted from, when SDL's renderer would do no more than blit it: no
+// scaling or flipping, and a source inside the texture (the renderer cuts a source outside it,
+// and then scales).
+SDL_Surface* blitSource(const DrawCommand& c, BlitSources& sources) {
+    if (c.kind != DrawCommand::Kind::Copy || c.scaled || c.flip != SDL_FLIP_NONE) return nullptr;
+    const TextureRef& t = *c.texture;
+    if (!contains({0, 0, t.width, t.height}, c.src)) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (!c.plain && SDL_GetTextureBlendMode(t.texture, &mode) != 0) return nullptr;
+    return sources.of(t, mode, c.color);
+}
+
 // Joins rectangles that overlap, or that waste little when joined, and all of them into one
 // when there are many: each region costs a pass over the commands.
 void merge(std::vector<SDL_Rect>& rects) {
@@ -82,6 +183,141 @@ void merge(std::vector<SDL_Rect>& rects) {
 uint64_t newTextureId() {
     static std::atomic<uint64_t> next{1};
     return next++;
+}
+
+SDL_Texture* textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_RendererInfo info{};
+    const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                          std::strcmp(info.name, "software") == 0;
+    if (!software || !surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_HasColorKey(surface) || SDL_MUSTLOCK(surface))
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (!texture) return SDL_CreateTextureFromSurface(renderer, surface);
+    if (SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
+    SDL_GetSurfaceAlphaMod(surface, &a);
+    SDL_GetSurfaceBlendMode(surface, &mode);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, mode);
+    return texture;
+}
+
+BlitSources::~BlitSources() {
+    for (auto& [id, e] : entries_) e.free();
+}
+
+SDL_Surface* BlitSources::of(const TextureRef& t, SDL_BlendMode blend, SDL_Color mod) {
+    Entry& e = entries_[t.id];
+    e.lastFrame = frame_;
+    if (e.texture != t.texture) {
+        e.free();
+        e = {t.texture, {}, frame_};
+        // A streaming texture of the software renderer locks in place: its pointer is the
+        // pixels it is drawn from, for as long as it lives.
+        Uint32 format = 0;
+        int access = 0, w = 0, h = 0, pitch = 0;
+        void* pixels = nullptr;
+        if (t.texture && SDL_QueryTexture(t.texture, &format, &access, &w, &h) == 0 &&
+            access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888 &&
+            SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_UnlockTexture(t.texture);
+            for (SDL_Surface*& surface : e.surfaces) {
+                surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+                if (!surface) e.free();
+                if (!surface) break;
+            }
+            if (e.surfaces[kCopied]) {
+                SDL_SetSurfaceBlendMode(e.surfaces[kCopied], SDL_BLENDMODE_NONE);
+                SDL_SetSurfaceBlendMode(e.surfaces[kBlended], SDL_BLENDMODE_BLEND);
+                SDL_SetSurfaceBlendMode(e.surfaces[kTinted], SDL_BLENDMODE_BLEND);
+            }
+        }
+    }
+    const bool tinted = !sameColor(mod, {255, 255, 255, 255});
+    if (blend == SDL_BLENDMODE_NONE && !tinted) return e.surfaces[kCopied];
+    if (blend != SDL_BLENDMODE_BLEND) return nullptr;
+    if (!tinted) return e.surfaces[kBlended];
+    SDL_Surface* surface = e.surfaces[kTinted];
+    if (surface) {
+        SDL_SetSurfaceColorMod(surface, mod.r, mod.g, mod.b);
+        SDL_SetSurfaceAlphaMod(surface, mod.a);
+    }
+    return surface;
+}
+
+void BlitSources::Entry::free() {
+    for (SDL_Surface*& surface : surfaces) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+}
+
+bool BlitSources::blendsHere(const SDL_Surface* out) {
+    const Uint32 format = out->format->format;
+    if (format == checkedFormat_) return blendsHere_;
+    checkedFormat_ = format;
+    blendsHere_ = false;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    // Only where SDL's own blitter gives the same bytes on a picture of every alpha over
+    // every kind of pixel (another build of SDL may blend another way).
+    constexpr int kSide = 64;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
+    SDL_Surface* here = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
+    if (picture && bySdl && here) {
+        uint32_t state = 0x9E3779B9u;
+        auto next = [&] {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return state;
+        };
+        for (int y = 0; y < kSide; ++y) {
+            auto* p =
+                reinterpret_cast<Uint32*>(static_cast<char*>(picture->pixels) + y * picture->pitch);
+            auto* b =
+                reinterpret_cast<Uint32*>(static_cast<char*>(bySdl->pixels) + y * bySdl->pitch);
+            auto* h = reinterpret_cast<Uint32*>(static_cast<char*>(here->pixels) + y * here->pitch);
+            for (int x = 0; x < kSide; ++x) {
+                p[x] = (next() & 0x00FFFFFFu) | static_cast<Uint32>((y * kSide + x) % 256) << 24;
+                b[x] = h[x] = next();
+            }
+        }
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+        SDL_Rect whole{0, 0, kSide, kSide}, at = whole;
+        blendsHere_ = SDL_BlitSurface(picture, &whole, bySdl, &at) == 0 &&
+                      blitHere(picture, whole, here, whole, whole, true);
+        for (int y = 0; y < kSide && blendsHere_; ++y)
+            blendsHere_ =
+                std::memcmp(static_cast<char*>(bySdl->pixels) + y * bySdl->pitch,
+                            static_cast<char*>(here->pixels) + y * here->pitch, kSide * 4) == 0;
+    }
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(bySdl);
+    SDL_FreeSurface(here);
+    return blendsHere_;
+}
+
+void BlitSources::endFrame() {
+    constexpr uint64_t kForgetAfter = 120;  // frames
+    if (++frame_ % kForgetAfter != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastFrame < kForgetAfter) {
+            ++it;
+            continue;
+        }
+        it->second.free();
+        it = entries_.erase(it);
+    }
 }
 
 void DrawList::clear(int outputWidth, int outputHeight) {
@@ -361,30 +597,58 @@ void DrawList::drawCommand(SDL_Renderer* renderer, const DrawCommand& c) const {
 }
 
 void DrawList::draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& wanted,
-                    SDL_Texture* backdrop, size_t drawnInBackdrop) const {
+                    SDL_Texture* backdrop, size_t drawnInBackdrop,
+                    const SurfaceOutput* direct) const {
     const bool whole = wanted.empty();
     std::vector<SDL_Rect> regions = wanted;
     if (whole) regions.push_back({0, 0, width_, height_});
-    const size_t first = backdrop ? std::min(drawnInBackdrop, commands_.size()) : 0;
+    SDL_Surface* backdropPixels = direct ? direct->backdrop : nullptr;
+    const size_t first =
+        backdrop || backdropPixels ? std::min(drawnInBackdrop, commands_.size()) : 0;
     // A scaled copy in the backdrop was drawn whole there already.
     widenOverScaled(regions, first);
     const std::vector<bool> skip = covered(commands_.size());
+    // What goes through the renderer waits in its queue: it is drawn out before a blit, so that
+    // the pixels are painted in the commands' order.
+    bool queued = false;
+    SDL_Rect rendererClip{-1, -1, -1, -1};
+    auto viaRenderer = [&](const SDL_Rect& clip) {
+        if (!sameRect(clip, rendererClip)) {
+            SDL_RenderSetClipRect(renderer, &clip);
+            rendererClip = clip;
+        }
+        queued = true;
+    };
+    auto blit = [&](SDL_Surface* source, SDL_Rect src, SDL_Rect dst, const SDL_Rect& clip) {
+        if (queued) SDL_RenderFlush(renderer);
+        queued = false;
+        if (blitHere(source, src, direct->surface, dst, clip,
+                     direct->sources->blendsHere(direct->surface)))
+            return;
+        SDL_SetClipRect(direct->surface, &clip);
+        SDL_BlitSurface(source, &src, direct->surface, &dst);
+    };
     for (const SDL_Rect& region : regions) {
-        SDL_Rect current = region;
-        SDL_RenderSetClipRect(renderer, &region);
         // The backdrop's pixels are the first commands' own: copied, not blended.
-        if (backdrop) SDL_RenderCopy(renderer, backdrop, &region, &region);
+        if (backdropPixels) {
+            blit(backdropPixels, region, region, region);
+        } else if (backdrop) {
+            viaRenderer(region);
+            SDL_RenderCopy(renderer, backdrop, &region, &region);
+        }
         for (size_t i = first; i < commands_.size(); ++i) {
             const DrawCommand& c = commands_[i];
             if (skip[i] || (!whole && !overlaps(c.bounds, region))) continue;
             const SDL_Rect clip = intersection(c.clip, region);
-            if (!sameRect(clip, current)) {
-                SDL_RenderSetClipRect(renderer, &clip);
-                current = clip;
+            if (SDL_Surface* source = direct ? blitSource(c, *direct->sources) : nullptr) {
+                blit(source, c.src, c.rect, clip);
+                continue;
             }
+            viaRenderer(clip);
             drawCommand(renderer, c);
         }
     }
+    if (direct) SDL_SetClipRect(direct->surface, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/math.h"
@@ -27,6 +28,51 @@ struct TextureRef {
     SDL_Rect content{0, 0, 0, 0};
 };
 uint64_t newTextureId();
+
+// A texture with the surface's pixels, its blend mode and modulation. The software renderer's
+// are made streaming, so that BlitSources can read their pixels in place.
+SDL_Texture* textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+
+// The pixels of the software renderer's textures as surfaces of their own, for copies blitted
+// straight into the output past the renderer's command queue (SDL's own blitter, so the same
+// pixels). Each texture has a surface for each way it is blitted (copied, blended, blended with
+// a tint), so that switching between them never makes SDL work out a blit again.
+class BlitSources {
+  public:
+    BlitSources() = default;
+    BlitSources(const BlitSources&) = delete;
+    BlitSources& operator=(const BlitSources&) = delete;
+    ~BlitSources();
+    // The texture's pixels blending as `blend` under the colour and alpha modulation `mod`, as
+    // the renderer would copy them; null when they cannot be read (a texture that is not
+    // streaming, or not the software renderer's) or SDL's renderer blends that way only.
+    SDL_Surface* of(const TextureRef& texture, SDL_BlendMode blend, SDL_Color mod);
+    // Forgets the textures no frame asked for lately (their textures may be gone).
+    void endFrame();
+    // Whether a picture with its own alpha is blended into `out` here, not by SDL: where SDL
+    // blends as we do (checked once per format of the output).
+    bool blendsHere(const SDL_Surface* out);
+
+  private:
+    enum { kCopied, kBlended, kTinted, kWays };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* surfaces[kWays] = {};  // all null: not readable
+        uint64_t lastFrame = 0;
+        void free();
+    };
+    std::unordered_map<uint64_t, Entry> entries_;
+    uint64_t frame_ = 0;
+    uint32_t checkedFormat_ = 0;  // 0: none checked yet
+    bool blendsHere_ = false;
+};
+
+// The pixels the software renderer draws into, for draws that blit into them directly.
+struct SurfaceOutput {
+    SDL_Surface* surface = nullptr;
+    SDL_Surface* backdrop = nullptr;  // the backdrop's pixels, in the output's format
+    BlitSources* sources = nullptr;
+};
 
 struct DrawCommand {
     enum class Kind : uint8_t { Fill, Copy, Geometry };
@@ -79,9 +125,12 @@ class DrawList {
     // Draws the commands that touch `regions`, each clipped to its own clip and the region; all
     // of them over all of the output when `regions` is empty. With a backdrop, a picture of the
     // first `drawnInBackdrop` commands drawn whole (drawFirst), each region starts from its
-    // pixels and only the later commands are drawn over them.
+    // pixels and only the later commands are drawn over them. With `direct`, the backdrop and
+    // the copies SDL's renderer would only blit are blitted into its surface, in the same
+    // order among the rest.
     void draw(SDL_Renderer* renderer, const std::vector<SDL_Rect>& regions,
-              SDL_Texture* backdrop = nullptr, size_t drawnInBackdrop = 0) const;
+              SDL_Texture* backdrop = nullptr, size_t drawnInBackdrop = 0,
+              const SurfaceOutput* direct = nullptr) const;
     // Draws the first `count` commands over all of the output, as a backdrop for draw.
     void drawFirst(SDL_Renderer* renderer, size_t count) const;
 

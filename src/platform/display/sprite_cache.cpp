@@ -682,7 +682,7 @@ void SpriteCache::finishPending() {
             reportOnce(e.file.string(), e.spritePath, r.error);
             continue;
         }
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
+        SDL_Texture* texture = textureFromSurface(renderer_, r.surface);
         if (!texture) {
             log::error("Sprite texture for " + e.file.string() +
                        " could not be made: " + SDL_GetError());

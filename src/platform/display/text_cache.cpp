@@ -191,7 +191,7 @@ const RenderedText* TextCache::render(const std::string& text, int pixelSize, SD
         index_[key] = entries_.begin();
         return &entries_.front().text;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = textureFromSurface(renderer_, surface);
     RenderedText rendered{texture, surface->w, surface->h,
                           TextureRef{texture, newTextureId(), surface->w, surface->h, false}};
     SDL_FreeSurface(surface);

@@ -26,6 +26,10 @@ class Probe : public platform::Component {
         f.read("label", label);
         f.read("keep", keep);
         f.read("target", target);
+        f.read("numbers", numbers);
+        f.read("counts", counts);
+        f.read("words", words);
+        f.read("sprites", sprites);
     }
     void awake() override {
         journal().push_back(label + ".awake");
@@ -51,6 +55,11 @@ class Probe : public platform::Component {
     std::string label = "probe";
     bool keep = false;
     platform::Handle<platform::SceneObject> target;
+    // Array fields, for the errors that point into them.
+    std::vector<float> numbers;
+    std::vector<int> counts;
+    std::vector<std::string> words;
+    std::vector<const platform::Sprite*> sprites;
     int updates = 0;
     bool throwOnUpdate = false;
     std::vector<int> taps;

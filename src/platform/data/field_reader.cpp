@@ -38,11 +38,15 @@ void FieldReader::finish() {
     }
 }
 
-float FieldReader::number(const json& v, const std::string& ptr) const {
-    if (!v.is_number()) fail(ptr, "expected a number");
+std::string FieldReader::pointerAt(Spot at) const {
+    return at.index < 0 ? pointerOf(at.key) : pointerOf(at.key) + "/" + std::to_string(at.index);
+}
+
+float FieldReader::number(const json& v, Spot at) const {
+    if (!v.is_number()) fail(pointerAt(at), "expected a number");
     const double wide = v.get<double>();
     if (!std::isfinite(wide) || std::abs(wide) > std::numeric_limits<float>::max())
-        fail(ptr, "number out of range");
+        fail(pointerAt(at), "number out of range");
     return static_cast<float>(wide);
 }
 
@@ -59,7 +63,7 @@ bool FieldReader::read(std::string_view key, int& out) {
 bool FieldReader::read(std::string_view key, float& out) {
     const json* v = take(key);
     if (!v) return false;
-    out = number(*v, pointerOf(key));
+    out = number(*v, {key});
     return true;
 }
 
@@ -91,128 +95,130 @@ bool FieldReader::read(std::string_view key, std::string& out) {
 bool FieldReader::read(std::string_view key, Vec2& out) {
     const json* v = take(key);
     if (!v) return false;
-    const std::string ptr = pointerOf(key);
-    if (!v->is_array() || v->size() != 2) fail(ptr, "expected [x, y]");
-    out = {number((*v)[0], ptr + "/0"), number((*v)[1], ptr + "/1")};
+    if (!v->is_array() || v->size() != 2) fail(pointerOf(key), "expected [x, y]");
+    out = {number((*v)[0], {key, 0}), number((*v)[1], {key, 1})};
     return true;
 }
 
 bool FieldReader::read(std::string_view key, Vec3& out) {
     const json* v = take(key);
     if (!v) return false;
-    const std::string ptr = pointerOf(key);
-    if (!v->is_array() || v->size() < 2 || v->size() > 3) fail(ptr, "expected [x, y, z]");
-    out = {number((*v)[0], ptr + "/0"), number((*v)[1], ptr + "/1"),
-           v->size() == 3 ? number((*v)[2], ptr + "/2") : 0.0f};
+    if (!v->is_array() || v->size() < 2 || v->size() > 3)
+        fail(pointerOf(key), "expected [x, y, z]");
+    out = {number((*v)[0], {key, 0}), number((*v)[1], {key, 1}),
+           v->size() == 3 ? number((*v)[2], {key, 2}) : 0.0f};
     return true;
 }
 
 bool FieldReader::read(std::string_view key, Color& out) {
     const json* v = take(key);
     if (!v) return false;
-    const std::string ptr = pointerOf(key);
     if (v->is_string()) {
         // "#RRGGBB" or "#RRGGBBAA"
         const std::string s = v->get<std::string>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-            fail(ptr, "expected a colour like \"#A4243B\"");
+            fail(pointerOf(key), "expected a colour like \"#A4243B\"");
         auto hex = [&](size_t at) {
             try {
                 return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f;
             } catch (...) {
-                fail(ptr, "expected a colour like \"#A4243B\"");
+                fail(pointerOf(key), "expected a colour like \"#A4243B\"");
             }
         };
         out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         return true;
     }
     if (!v->is_array() || v->size() < 3 || v->size() > 4)
-        fail(ptr, "expected [r, g, b, a] or \"#RRGGBB\"");
-    out = {number((*v)[0], ptr + "/0"), number((*v)[1], ptr + "/1"), number((*v)[2], ptr + "/2"),
-           v->size() == 4 ? number((*v)[3], ptr + "/3") : 1.0f};
+        fail(pointerOf(key), "expected [r, g, b, a] or \"#RRGGBB\"");
+    out = {number((*v)[0], {key, 0}), number((*v)[1], {key, 1}), number((*v)[2], {key, 2}),
+           v->size() == 4 ? number((*v)[3], {key, 3}) : 1.0f};
     return true;
 }
 
 // An asset path (or null) resolved through `load`, which says why when it finds nothing.
-template <typename Asset, typename Load>
-static const Asset* resolveAsset(const FieldReader& reader, const json& v, const std::string& ptr,
+// `where` spells out the value's pointer, for an error.
+template <typename Asset, typename Where, typename Load>
+static const Asset* resolveAsset(const FieldReader& reader, const json& v, Where where,
                                  const char* expected, Load load) {
     if (v.is_null()) return nullptr;
-    if (!v.is_string()) reader.fail(ptr, expected);
+    if (!v.is_string()) reader.fail(where(), expected);
     std::string error;
     const Asset* asset = load(v.get<std::string>(), &error);
-    if (!asset) reader.fail(ptr, error);
+    if (!asset) reader.fail(where(), error);
     return asset;
 }
 
-const Sprite* FieldReader::sprite(const json& v, const std::string& ptr) const {
-    return resolveAsset<Sprite>(*this, v, ptr, "expected a sprite path",
-                                [this](const std::string& path, std::string* error) {
-                                    return context_.assets->sprite(path, error);
-                                });
+const Sprite* FieldReader::sprite(const json& v, Spot at) const {
+    return resolveAsset<Sprite>(
+        *this, v, [&] { return pointerAt(at); }, "expected a sprite path",
+        [this](const std::string& path, std::string* error) {
+            return context_.assets->sprite(path, error);
+        });
 }
 
-const AudioClip* FieldReader::clip(const json& v, const std::string& ptr) const {
-    return resolveAsset<AudioClip>(*this, v, ptr, "expected a sound clip path",
-                                   [this](const std::string& path, std::string* error) {
-                                       return context_.assets->clip(path, error);
-                                   });
+const AudioClip* FieldReader::clip(const json& v, Spot at) const {
+    return resolveAsset<AudioClip>(
+        *this, v, [&] { return pointerAt(at); }, "expected a sound clip path",
+        [this](const std::string& path, std::string* error) {
+            return context_.assets->clip(path, error);
+        });
 }
 
 bool FieldReader::read(std::string_view key, const Sprite*& out) {
     const json* v = take(key);
     if (!v) return false;
-    out = sprite(*v, pointerOf(key));
+    out = sprite(*v, {key});
     return true;
 }
 
 bool FieldReader::read(std::string_view key, const AudioClip*& out) {
     const json* v = take(key);
     if (!v) return false;
-    out = clip(*v, pointerOf(key));
+    out = clip(*v, {key});
     return true;
 }
 
+// `each(element, i)` reads element i.
 template <typename T, typename Each>
-static bool readArray(FieldReader& reader, const json* v, const std::string& ptr,
-                      std::vector<T>& out, Each each) {
+static bool readArray(FieldReader& reader, const json* v, std::string_view key, std::vector<T>& out,
+                      Each each) {
     if (!v) return false;
-    if (!v->is_array()) reader.fail(ptr, "expected an array");
+    if (!v->is_array()) reader.fail(reader.pointerOf(key), "expected an array");
     out.clear();
-    for (size_t i = 0; i < v->size(); ++i)
-        out.push_back(each((*v)[i], ptr + "/" + std::to_string(i)));
+    for (size_t i = 0; i < v->size(); ++i) out.push_back(each((*v)[i], static_cast<int>(i)));
     return true;
 }
 
 bool FieldReader::read(std::string_view key, std::vector<int>& out) {
-    return readArray(*this, take(key), pointerOf(key), out,
-                     [this](const json& e, const std::string& p) {
-                         if (!e.is_number_integer()) fail(p, "expected an integer");
-                         return e.get<int>();
-                     });
+    return readArray(*this, take(key), key, out, [this, key](const json& e, int i) {
+        if (!e.is_number_integer()) fail(pointerAt({key, i}), "expected an integer");
+        return e.get<int>();
+    });
 }
 
 bool FieldReader::read(std::string_view key, std::vector<float>& out) {
-    return readArray(*this, take(key), pointerOf(key), out,
-                     [this](const json& e, const std::string& p) { return number(e, p); });
+    return readArray(*this, take(key), key, out, [this, key](const json& e, int i) {
+        return number(e, {key, i});
+    });
 }
 
 bool FieldReader::read(std::string_view key, std::vector<std::string>& out) {
-    return readArray(*this, take(key), pointerOf(key), out,
-                     [this](const json& e, const std::string& p) {
-                         if (!e.is_string()) fail(p, "expected a string");
-                         return e.get<std::string>();
-                     });
+    return readArray(*this, take(key), key, out, [this, key](const json& e, int i) {
+        if (!e.is_string()) fail(pointerAt({key, i}), "expected a string");
+        return e.get<std::string>();
+    });
 }
 
 bool FieldReader::read(std::string_view key, std::vector<const Sprite*>& out) {
-    return readArray(*this, take(key), pointerOf(key), out,
-                     [this](const json& e, const std::string& p) { return sprite(e, p); });
+    return readArray(*this, take(key), key, out, [this, key](const json& e, int i) {
+        return sprite(e, {key, i});
+    });
 }
 
 bool FieldReader::read(std::string_view key, std::vector<const AudioClip*>& out) {
-    return readArray(*this, take(key), pointerOf(key), out,
-                     [this](const json& e, const std::string& p) { return clip(e, p); });
+    return readArray(*this, take(key), key, out, [this, key](const json& e, int i) {
+        return clip(e, {key, i});
+    });
 }
 
 void FieldReader::deferReference(const json& value, const std::string& pointer, Resolve resolve) {

@@ -137,9 +137,16 @@ class FieldReader {
     template <typename T>
     static T* requireOn(SceneObject* object, const std::string& pointer);
     static std::string objectPath(SceneObject* object);
-    float number(const nlohmann::json& v, const std::string& ptr) const;
-    const Sprite* sprite(const nlohmann::json& v, const std::string& ptr) const;
-    const AudioClip* clip(const nlohmann::json& v, const std::string& ptr) const;
+    // Where a value sits: a field, or an element of it. The pointer is spelled out only for an
+    // error: a scene reads thousands of fields and fails on none.
+    struct Spot {
+        std::string_view key;
+        int index = -1;  // the element of an array field, or -1 for the field itself
+    };
+    std::string pointerAt(Spot at) const;
+    float number(const nlohmann::json& v, Spot at) const;
+    const Sprite* sprite(const nlohmann::json& v, Spot at) const;
+    const AudioClip* clip(const nlohmann::json& v, Spot at) const;
 
     const nlohmann::json& fields_;
     std::string pointer_;

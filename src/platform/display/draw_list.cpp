@@ -268,11 +268,12 @@ bool BlitSources::blendsHere(const SDL_Surface* out) {
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
     // Only where SDL's own blitter gives the same bytes on a picture of every alpha over
     // every kind of pixel (another build of SDL may blend another way).
-    constexpr int kSide = 64;
+    // Rows of an odd width, so that both the four-pixel steps and the pixels left over are checked.
+    constexpr int kWide = 67, kHigh = 64;
     SDL_Surface* picture =
-        SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
-    SDL_Surface* here = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
+        SDL_CreateRGBSurfaceWithFormat(0, kWide, kHigh, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kWide, kHigh, 32, format);
+    SDL_Surface* here = SDL_CreateRGBSurfaceWithFormat(0, kWide, kHigh, 32, format);
     if (picture && bySdl && here) {
         uint32_t state = 0x9E3779B9u;
         auto next = [&] {
@@ -281,25 +282,25 @@ bool BlitSources::blendsHere(const SDL_Surface* out) {
             state ^= state << 5;
             return state;
         };
-        for (int y = 0; y < kSide; ++y) {
+        for (int y = 0; y < kHigh; ++y) {
             auto* p =
                 reinterpret_cast<Uint32*>(static_cast<char*>(picture->pixels) + y * picture->pitch);
             auto* b =
                 reinterpret_cast<Uint32*>(static_cast<char*>(bySdl->pixels) + y * bySdl->pitch);
             auto* h = reinterpret_cast<Uint32*>(static_cast<char*>(here->pixels) + y * here->pitch);
-            for (int x = 0; x < kSide; ++x) {
-                p[x] = (next() & 0x00FFFFFFu) | static_cast<Uint32>((y * kSide + x) % 256) << 24;
+            for (int x = 0; x < kWide; ++x) {
+                p[x] = (next() & 0x00FFFFFFu) | static_cast<Uint32>((y * kWide + x) % 256) << 24;
                 b[x] = h[x] = next();
             }
         }
         SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
-        SDL_Rect whole{0, 0, kSide, kSide}, at = whole;
+        SDL_Rect whole{0, 0, kWide, kHigh}, at = whole;
         blendsHere_ = SDL_BlitSurface(picture, &whole, bySdl, &at) == 0 &&
                       blitHere(picture, whole, here, whole, whole, true);
-        for (int y = 0; y < kSide && blendsHere_; ++y)
+        for (int y = 0; y < kHigh && blendsHere_; ++y)
             blendsHere_ =
                 std::memcmp(static_cast<char*>(bySdl->pixels) + y * bySdl->pitch,
-                            static_cast<char*>(here->pixels) + y * here->pitch, kSide * 4) == 0;
+                            static_cast<char*>(here->pixels) + y * here->pitch, kWide * 4) == 0;
     }
     SDL_FreeSurface(picture);
     SDL_FreeSurface(bySdl);

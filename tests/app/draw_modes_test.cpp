@@ -120,7 +120,12 @@ TEST(DrawModesTest, EveryScenesPicturesAreTheSameWithChangeTrackingAndDirectDraw
         for (int wait = 0; wait < 10000 && engine.sceneLoader().preparedUnbuilt() < 0; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         fast->layOutPrepared(engine);
-        EXPECT_GT(fast->frameRenderer().sprites().aheadCount(), 0u) << "scene " << scene;
+        const platform::render::SpriteCache& sprites = fast->frameRenderer().sprites();
+        EXPECT_GT(sprites.aheadCount(), 0u) << "scene " << scene;
+        // The loading scene shows for seconds: what was made ahead is ready by the switch, on a
+        // busy machine too, where workers that yield to every other thread may not have begun.
+        for (int wait = 0; wait < 20000 && sprites.aheadReady() < sprites.aheadCount(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         engine.loadScene(scene);
         for (int i = 0; i < 24; ++i) frame();
         tap(540, 960);

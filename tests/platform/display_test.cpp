@@ -20,6 +20,7 @@
 #include "platform/system/log.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
+#include "scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -102,15 +103,8 @@ class DisplayTest : public ::testing::Test {
     void SetUp() override {
         adnet::resetForTesting();
         log::clear();
-        std::string pattern = (fs::temp_directory_path() / "render-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
     }
-    void TearDown() override {
-        adnet::resetForTesting();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { adnet::resetForTesting(); }
 
     // Loads the fixture scene from `assets` and draws it after `seconds` of game time.
     void start(const fs::path& assets = kFixture, int width = 540, int height = 960) {
@@ -141,7 +135,8 @@ class DisplayTest : public ::testing::Test {
         return display_->frameRenderer().viewport().pixelRectFromCanvas(canvasRectOf(*o));
     }
 
-    fs::path dir_;
+    scratch::ScratchDir scratch_{"render-test"};
+    const fs::path dir_ = scratch_.path();
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Display> display_;
 };

@@ -15,6 +15,7 @@
 #include "platform/display/picture.h"
 #include "platform/display/png_file.h"
 #include "platform/display/shapes.h"
+#include "scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -22,17 +23,12 @@ namespace fs = std::filesystem;
 
 class PictureTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("shaadi-picture-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     static std::string bytesOf(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path dir_;
+    scratch::ScratchDir scratch_{"shaadi-picture"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(PictureTest, APngFileHoldsEveryPixelAndItsAlpha) {

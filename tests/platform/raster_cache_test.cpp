@@ -19,6 +19,7 @@
 #include "platform/scene/engine.h"
 #include "platform/sprites/sprite_renderer.h"
 #include "platform/system/log.h"
+#include "scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -29,8 +30,6 @@ const fs::path kFixture = fs::path(SHAADI_TEST_FIXTURES) / "render";
 class RasterCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("shaadi-raster-cache-" + std::to_string(getpid()));
-        fs::remove_all(root_);
         dir_ = root_;
         engine_ = std::make_unique<Engine>(EngineConfig{.assetsDir = kFixture});
         SceneObject* o = engine_->createObject("Gem");
@@ -38,7 +37,6 @@ class RasterCacheTest : public ::testing::Test {
         o->addComponent<SpriteRenderer>()->sprite = engine_->assets().sprite("sprites/gem.svg");
         log::clear();
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // A fresh display (an empty cache in memory) on the same disk cache; draws one frame and
     // returns its picture.
@@ -65,7 +63,9 @@ class RasterCacheTest : public ::testing::Test {
         return files;
     }
 
-    fs::path root_, dir_;
+    scratch::ScratchDir scratch_{"shaadi-raster-cache"};
+    const fs::path root_ = scratch_.path();
+    fs::path dir_;
     std::unique_ptr<Engine> engine_;
 };
 
@@ -153,9 +153,7 @@ TEST(SpriteCacheTest, ASpriteAskedAgainIsFoundAndAnotherAtTheSameAddressIsNotTak
 }
 
 TEST(ReadSvgSizeTest, SizesComeFromWidthAndHeightOrTheViewBox) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("shaadi-svg-size-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const scratch::ScratchDir dir("shaadi-svg-size");
     struct Case {
         const char* svg;
         int w, h;  // 0: refused
@@ -184,7 +182,6 @@ TEST(ReadSvgSizeTest, SizesComeFromWidthAndHeightOrTheViewBox) {
             EXPECT_FALSE(why.empty());
         }
     }
-    fs::remove_all(dir);
 }
 
 TEST(PcmStreamTest, AStreamedClipSoundsAsTheDecodedOneAndALoopGoesOnFromTheStart) {

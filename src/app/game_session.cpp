@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <iostream>
@@ -53,6 +54,19 @@ fs::path rasterCacheDir() {
         return fs::path(home) / ".cache/shaadi";
     return {};
 }
+
+// Sprite sizes are indexed per assets folder: runs from other checkouts or folders neither
+// read nor rewrite this one's entries, so the index a run reads at its first scene stays the
+// size of one game's sprites.
+fs::path spriteSizeIndexIn(const fs::path& cache, const fs::path& assets) {
+    std::error_code ec;
+    fs::path root = fs::absolute(assets, ec);
+    if (ec) root = assets;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016zx",
+                  std::hash<std::string>{}(root.lexically_normal().string()));
+    return cache / "sprite-sizes.d" / name;
+}
 }  // namespace
 
 bool stopRequested() {
@@ -92,6 +106,11 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         session->openPreferences();
         installCrashHandlers(dataDir);
         session->setUpGame();
+        // Headless, the screens before the menu and the dress-up scene pass in less time
+        // than reading those two takes: they are read from the start, beside scene 0.
+        platform::SceneLoader& loader = session->engine_->sceneLoader();
+        loader.readEarly(core::scene::kMainMenu);
+        loader.readEarly(core::scene::kDressup);
         if (!session->loadFirstScene(error)) return nullptr;
         return session;
     }
@@ -179,7 +198,7 @@ void GameSession::setUpGame() {
         platform::EngineConfig{assets, options.seed, options.developer});
     // Beside the rasters: the sprites' sizes, so that a scene's sizes are one read.
     if (const fs::path cache = rasterCacheDir(); !cache.empty())
-        engine_->assets().keepSizesIn(cache / "sprite-sizes");
+        engine_->assets().keepSizesIn(spriteSizeIndexIn(cache, assets));
     // Simulated services live in game time; headless, the worker's deliveries too.
     platform::adnet::setWorkerDeliveryInStep(options.headless);
     engine_->addFrameStartHook([](double now) {

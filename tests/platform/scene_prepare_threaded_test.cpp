@@ -119,4 +119,25 @@ TEST_F(ScenePrepareTest, WhatWasReadAheadNeverStandsInForAnotherSceneOrAChangedF
               "not built: scenes/build.json: /scenes/1: missing asset 'scenes/b.json'");
 }
 
+TEST_F(ScenePrepareTest, ScenesReadEarlyAreTakenByTheirBuildAndSayTheirErrorsOnlyThere) {
+    Engine engine({.assetsDir = root_});
+    Engine atSwitch({.assetsDir = root_});
+    SceneLoader& loader = engine.sceneLoader();
+    loader.readEarly(0);
+    loader.readEarly(2);
+    // Reading another scene ahead meanwhile keeps the early ones.
+    engine.prepareScene(1);
+    EXPECT_EQ(builtScene(engine, 1), builtScene(atSwitch, 1));
+    // The read ahead of a scene read early is that read.
+    engine.prepareScene(0);
+    EXPECT_EQ(builtScene(engine, 0), builtScene(atSwitch, 0));
+    EXPECT_EQ(log::lineCount(), 0u);
+
+    // The broken scene says nothing until its build, then its one line.
+    EXPECT_EQ(builtScene(engine, 2),
+              "not built: scenes/broken.json: /objects/0/bogus: unknown field 'bogus'");
+    ASSERT_EQ(log::lineCount(), 1u);
+    EXPECT_EQ(log::lines()[0].text, "scenes/broken.json: /objects/0/bogus: unknown field 'bogus'");
+}
+
 }  // namespace

@@ -376,43 +376,71 @@ std::optional<std::string> SceneLoader::sceneFile(int buildIndex, std::string* e
 
 SceneLoader::~SceneLoader() {
     if (prepared_ && prepared_->ready.valid()) prepared_->ready.wait();
+    for (auto& read : early_)
+        if (read->ready.valid()) read->ready.wait();
     if (freeing_.valid()) freeing_.wait();
+}
+
+std::unique_ptr<SceneLoader::Prepared> SceneLoader::startReading(int buildIndex) {
+    auto file = sceneFile(buildIndex);
+    std::optional<std::filesystem::path> path;
+    if (file) path = engine_.assets().resolve(*file);
+    // What cannot be found is reported by the build itself, with its usual line.
+    if (!path) return nullptr;
+    std::error_code ec;
+    const auto changed = std::filesystem::last_write_time(*path, ec);
+    if (ec) return nullptr;
+    auto prepared = std::make_unique<Prepared>();
+    prepared->index = buildIndex;
+    prepared->file = *path;
+    prepared->changed = changed;
+    const Assets* assets = &engine_.assets();
+    try {
+        prepared->ready = std::async(std::launch::async, [assets, file = *path] {
+            Ready ready;
+            const std::optional<std::string> text = readWholeFile(file);
+            JsonProblem problem;
+            try {
+                ready.parsed = text && parseJsonText(*text, ready.doc, problem);
+            } catch (const std::exception&) {
+                ready.parsed = false;
+            }
+            if (ready.parsed) {
+                std::vector<std::string> paths;
+                collectSpritePaths(ready.doc, paths);
+                ready.sprites = assets->readSprites(std::move(paths), assetThreads());
+            }
+            return ready;
+        });
+    } catch (const std::system_error&) {
+        return nullptr;  // no thread to spare: the build reads the file itself
+    }
+    return prepared;
+}
+
+std::unique_ptr<SceneLoader::Prepared> SceneLoader::takeEarly(int buildIndex) {
+    auto it = std::find_if(early_.begin(), early_.end(),
+                           [&](const auto& read) { return read->index == buildIndex; });
+    if (it == early_.end()) return nullptr;
+    std::unique_ptr<Prepared> read = std::move(*it);
+    early_.erase(it);
+    return read;
 }
 
 void SceneLoader::prepare(int buildIndex) {
     if (prepared_ && prepared_->index == buildIndex) return;
     if (prepared_ && prepared_->ready.valid()) prepared_->ready.wait();
     prepared_.reset();
-    auto file = sceneFile(buildIndex);
-    std::optional<std::filesystem::path> path;
-    if (file) path = engine_.assets().resolve(*file);
-    // What cannot be found is reported by the build itself, with its usual line.
-    if (!path) return;
-    std::error_code ec;
-    const auto changed = std::filesystem::last_write_time(*path, ec);
-    if (ec) return;
-    auto prepared = std::make_unique<Prepared>();
-    prepared->index = buildIndex;
-    prepared->file = *path;
-    prepared->changed = changed;
-    const Assets* assets = &engine_.assets();
-    prepared->ready = std::async(std::launch::async, [assets, file = *path] {
-        Ready ready;
-        const std::optional<std::string> text = readWholeFile(file);
-        JsonProblem problem;
-        try {
-            ready.parsed = text && parseJsonText(*text, ready.doc, problem);
-        } catch (const std::exception&) {
-            ready.parsed = false;
-        }
-        if (ready.parsed) {
-            std::vector<std::string> paths;
-            collectSpritePaths(ready.doc, paths);
-            ready.sprites = assets->readSprites(std::move(paths), assetThreads());
-        }
-        return ready;
-    });
-    prepared_ = std::move(prepared);
+    prepared_ = takeEarly(buildIndex);
+    if (!prepared_) prepared_ = startReading(buildIndex);
+}
+
+void SceneLoader::readEarly(int buildIndex) {
+    if ((prepared_ && prepared_->index == buildIndex) ||
+        std::any_of(early_.begin(), early_.end(),
+                    [&](const auto& read) { return read->index == buildIndex; }))
+        return;
+    if (auto read = startReading(buildIndex)) early_.push_back(std::move(read));
 }
 
 int SceneLoader::preparedUnbuilt() {
@@ -449,8 +477,13 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
         log::error(error);
         return std::nullopt;
     }
-    if (prepared_ && prepared_->index == buildIndex && prepared_->file == *path) {
-        std::unique_ptr<Prepared> prepared = std::move(prepared_);
+    // What was read ahead, or else early, is what the build starts from.
+    std::unique_ptr<Prepared> prepared;
+    if (prepared_ && prepared_->index == buildIndex)
+        prepared = std::move(prepared_);
+    else
+        prepared = takeEarly(buildIndex);
+    if (prepared && prepared->file == *path) {
         Ready& ready = prepared->wait();
         std::error_code ec;
         // Read again when the file changed since: the build is of the file as it is now.

@@ -38,6 +38,10 @@ class SceneLoader {
     // thread, while the current scene goes on; a build of that index uses what it read (and
     // waits for the rest). The built scene is the same either way.
     void prepare(int buildIndex);
+    // Reads a scene the game comes to later in the same way, from now on: kept beside what is
+    // read ahead until a read ahead or a build of that index takes it. Reading says nothing;
+    // a broken file is said by its build, once.
+    void readEarly(int buildIndex);
     // The build index read ahead, once its reading is done, until buildPreparedInto builds it;
     // -1 before, after, and when nothing is read ahead.
     int preparedUnbuilt();
@@ -75,11 +79,16 @@ class SceneLoader {
                                                 std::string* error, bool spritesRead = false,
                                                 Engine* into = nullptr);
     std::optional<SceneRoots> fail(const std::string& line, std::string* error);
+    // The read of a scene file and its sprites' sizes, started on a thread; nothing when the
+    // file cannot be found (the build says why).
+    std::unique_ptr<Prepared> startReading(int buildIndex);
+    std::unique_ptr<Prepared> takeEarly(int buildIndex);
 
     Engine& engine_;
     std::string lastError_;
     bool quiet_ = false;  // building ahead: failures are the switch's to say
     std::unique_ptr<Prepared> prepared_;
+    std::vector<std::unique_ptr<Prepared>> early_;  // read early, not yet taken
     std::future<void> freeing_;  // the last document read ahead, freed beside the game
 };
 

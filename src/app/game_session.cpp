@@ -106,11 +106,13 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         session->openPreferences();
         installCrashHandlers(dataDir);
         session->setUpGame();
-        // Headless, the screens before the menu and the dress-up scene pass in less time
-        // than reading those two takes: they are read from the start, beside scene 0.
+        // Headless, a screen passes in less time than reading the next one takes: the menu
+        // and the scenes of a match are read from the start, beside scene 0, and the menu
+        // again after each time, for the next trip home.
         platform::SceneLoader& loader = session->engine_->sceneLoader();
-        loader.readEarly(core::scene::kMainMenu);
-        loader.readEarly(core::scene::kDressup);
+        loader.readEarly(core::scene::kMainMenu, true);
+        for (int scene : {core::scene::kSelection, core::scene::kMatch, core::scene::kDressup})
+            loader.readEarly(scene);
         if (!session->loadFirstScene(error)) return nullptr;
         return session;
     }

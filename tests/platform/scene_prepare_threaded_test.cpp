@@ -140,4 +140,23 @@ TEST_F(ScenePrepareTest, ScenesReadEarlyAreTakenByTheirBuildAndSayTheirErrorsOnl
     EXPECT_EQ(log::lines()[0].text, "scenes/broken.json: /objects/0/bogus: unknown field 'bogus'");
 }
 
+TEST_F(ScenePrepareTest, AFragmentKeptFromAnEarlierBuildIsReadAgainOnceItChanges) {
+    fs::create_directories(root_ / "scenes/fragments");
+    write("scenes/build.json", R"({"scenes": ["with.json"]})");
+    write("scenes/with.json", R"({"objects": [{"include": "fragments/part.json"}]})");
+    write("scenes/fragments/part.json", R"({"name": "First"})");
+    Engine engine({.assetsDir = root_});
+    EXPECT_EQ(builtScene(engine, 0), "First @0.000000,0.000000\n");
+    // Rewritten at once: the same time of change, as a coarse clock gives, but another size.
+    const auto changed = fs::last_write_time(root_ / "scenes/fragments/part.json");
+    write("scenes/fragments/part.json", R"({"name": "Second"})");
+    fs::last_write_time(root_ / "scenes/fragments/part.json", changed);
+    EXPECT_EQ(builtScene(engine, 0), "Second @0.000000,0.000000\n");
+    // Broken since: the build says so rather than building the copy it kept.
+    write("scenes/fragments/part.json", "{");
+    EXPECT_EQ(builtScene(engine, 0),
+              "not built: scenes/with.json: /objects/0/include: scenes/fragments/part.json is "
+              "not valid JSON");
+}
+
 }  // namespace

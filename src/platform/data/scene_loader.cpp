@@ -40,11 +40,13 @@ int assetThreads() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1);
 }
 
+using FragmentCache = SceneLoader::FragmentCache;
+
 class Builder {
   public:
     // The objects are made for `engine`; their sprites come from `assets`.
-    Builder(Engine& engine, Assets& assets, const json& doc)
-        : engine_(engine), assets_(assets), doc_(doc) {
+    Builder(Engine& engine, Assets& assets, const json& doc, FragmentCache& fragments)
+        : engine_(engine), assets_(assets), doc_(doc), fragments_(fragments) {
         context_.assets = &assets;
         context_.findPath = [this](SceneObject* from, std::string_view path) {
             return resolve(from, path);
@@ -161,19 +163,30 @@ class Builder {
             source.fragments.end()) {
             throw SceneDataError(where, "fragment " + file + " includes itself");
         }
+        // Kept from an earlier build while the file keeps its size and time of change.
+        std::error_code timeError, sizeError;
+        const auto changed = std::filesystem::last_write_time(*path, timeError);
+        const auto bytes = std::filesystem::file_size(*path, sizeError);
+        const bool stamped = !timeError && !sizeError;
         auto cached = fragments_.find(key);
+        if (cached != fragments_.end() &&
+            (!stamped || cached->second.changed != changed || cached->second.bytes != bytes)) {
+            fragments_.erase(cached);
+            cached = fragments_.end();
+        }
         if (cached == fragments_.end()) {
             const std::optional<std::string> text = readWholeFile(*path);
             json doc;
             JsonProblem problem;
             if (!text || !parseJsonText(*text, doc, problem))
                 throw SceneDataError(where, file + " is not valid JSON");
-            cached = fragments_.emplace(key, std::move(doc)).first;
+            cached = fragments_.emplace(key, SceneLoader::Fragment{std::move(doc), changed, bytes})
+                         .first;
         }
         Source inner{nullptr, source.fragments};
         inner.fragments.push_back(key);
         const std::string base = at(ptr) + ": " + file + ": ";
-        Expanded merged = expand(cached->second, base, inner, depth + 1);
+        Expanded merged = expand(cached->second.doc, base, inner, depth + 1);
         for (auto it = merged.spec().begin(); it != merged.spec().end(); ++it) {
             if (!merged.fromFragment.contains(it.key()))
                 merged.fromFragment[it.key()] = Origin{base, inner};
@@ -336,7 +349,7 @@ class Builder {
     SceneBuildContext context_;
     SceneRoots roots_;
     size_t objectCount_ = 0;
-    std::map<std::string, json> fragments_;  // by resolved path, each read once per scene
+    FragmentCache& fragments_;
 };
 
 }  // namespace
@@ -424,6 +437,10 @@ std::unique_ptr<SceneLoader::Prepared> SceneLoader::takeEarly(int buildIndex) {
     if (it == early_.end()) return nullptr;
     std::unique_ptr<Prepared> read = std::move(*it);
     early_.erase(it);
+    // A scene the game comes back to is read again for the next time.
+    if (std::find(again_.begin(), again_.end(), buildIndex) != again_.end()) {
+        if (auto next = startReading(buildIndex)) early_.push_back(std::move(next));
+    }
     return read;
 }
 
@@ -435,7 +452,9 @@ void SceneLoader::prepare(int buildIndex) {
     if (!prepared_) prepared_ = startReading(buildIndex);
 }
 
-void SceneLoader::readEarly(int buildIndex) {
+void SceneLoader::readEarly(int buildIndex, bool again) {
+    if (again && std::find(again_.begin(), again_.end(), buildIndex) == again_.end())
+        again_.push_back(buildIndex);
     if ((prepared_ && prepared_->index == buildIndex) ||
         std::any_of(early_.begin(), early_.end(),
                     [&](const auto& read) { return read->index == buildIndex; }))
@@ -547,7 +566,7 @@ std::optional<SceneRoots> SceneLoader::buildFromDocument(const json& doc, const 
                 engine_.assets().adopt(
                     engine_.assets().readSprites(std::move(paths), assetThreads()));
         }
-        Builder builder(into ? *into : engine_, engine_.assets(), doc);
+        Builder builder(into ? *into : engine_, engine_.assets(), doc, fragments_);
         return builder.build();
     } catch (const SceneDataError& e) {
         return fail(label + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " + e.message(),

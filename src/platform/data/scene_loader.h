@@ -5,6 +5,7 @@
 // is wrong; nothing of the half-built scene reaches the engine.
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,6 +23,14 @@ using SceneRoots = std::vector<std::unique_ptr<SceneObject>>;
 
 class SceneLoader {
   public:
+    // Fragments parsed by the builds, by resolved path; each stands while its file is unchanged.
+    struct Fragment {
+        nlohmann::json doc;
+        std::filesystem::file_time_type changed;
+        std::uintmax_t bytes = 0;
+    };
+    using FragmentCache = std::map<std::string, Fragment>;
+
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
@@ -40,8 +49,9 @@ class SceneLoader {
     void prepare(int buildIndex);
     // Reads a scene the game comes to later in the same way, from now on: kept beside what is
     // read ahead until a read ahead or a build of that index takes it. Reading says nothing;
-    // a broken file is said by its build, once.
-    void readEarly(int buildIndex);
+    // a broken file is said by its build, once. `again`: each time it is taken, the scene is
+    // read once more (one the game comes back to).
+    void readEarly(int buildIndex, bool again = false);
     // The build index read ahead, once its reading is done, until buildPreparedInto builds it;
     // -1 before, after, and when nothing is read ahead.
     int preparedUnbuilt();
@@ -89,7 +99,9 @@ class SceneLoader {
     bool quiet_ = false;  // building ahead: failures are the switch's to say
     std::unique_ptr<Prepared> prepared_;
     std::vector<std::unique_ptr<Prepared>> early_;  // read early, not yet taken
+    std::vector<int> again_;                        // read early again once taken
     std::future<void> freeing_;  // the last document read ahead, freed beside the game
+    FragmentCache fragments_;
 };
 
 }  // namespace platform

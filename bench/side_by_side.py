@@ -57,6 +57,10 @@ def run(command, env):
     figures = {}
     for line in done.stdout.splitlines():
         parts = line.split()
+        # A slow frame after a switch, with where its time went.
+        if "slow_switch_frame" in line:
+            print(f"  {os.path.basename(command[0])} {' '.join(command[1:2])}: {line}",
+                  file=sys.stderr)
         if len(parts) == 2:
             try:
                 figures[parts[0]] = float(parts[1])

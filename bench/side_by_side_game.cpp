@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -199,9 +200,42 @@ struct Switches {
         taken = spritesOf(session).takenAhead();
     }
     double frame(app::GameSession& session, double seconds) {
+        const auto begun = std::chrono::steady_clock::now();
         const double t0 = nowSeconds();
         session.frame(seconds);
-        return (nowSeconds() - t0) * 1000;
+        const double ms = (nowSeconds() - t0) * 1000;
+        slow = ms > kSlowMs ? phasesOf(session, begun, ms) : std::string();
+        return ms;
+    }
+    // A frame after a switch over this is printed with where its time went.
+    static constexpr double kSlowMs = 50;
+    std::string slow;
+    // Before the frame was laid out (events, the scene's build, awakes and starts); laying it
+    // out (world sprites, canvases with their texts); waiting for its rasters, by where they
+    // came from, and making their textures; placing them; after (drawing, presenting, laying
+    // out the next scene ahead).
+    static std::string phasesOf(app::GameSession& session,
+                                std::chrono::steady_clock::time_point begun, double ms) {
+        const auto& p = session.display()->frameRenderer().lastPhases();
+        const auto& w = spritesOf(session).lastWaits();
+        auto between = [](auto from, auto to) {
+            return std::chrono::duration<double, std::milli>(to - from).count();
+        };
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "ms=%.1f before_build=%.1f world=%.1f ui=%.1f rasters=%.1f "
+                      "(held %.1f/%d begun_ahead %.1f/%d made %.1f/%d from_disk %d upload %.1f) "
+                      "resolve=%.1f after_build=%.1f",
+                      ms, between(begun, p.begun), p.worldMs, p.uiMs, p.rastersMs, w.heldMs, w.held,
+                      w.begunMs, w.begun, w.madeMs, w.made, w.fromDisk, w.uploadMs, p.resolveMs,
+                      between(p.ended, std::chrono::steady_clock::now()));
+        return line;
+    }
+    void printSlow(int scene, int frame) {
+        if (!slow.empty())
+            std::printf("%sslow_switch_frame scene=%d frame=%d %s\n", prefix, scene, frame,
+                        slow.c_str());
+        slow.clear();
     }
     // `switchMs`: the frame the switch happened in, just run. A scene reached more than once
     // (the loading scene) keeps its worst.
@@ -215,7 +249,11 @@ struct Switches {
     std::map<int, double> shownWorst, layOutMs, heldMb;
     void record(app::GameSession& session, int scene, double switchMs) {
         double sceneWorst = switchMs;
-        for (int i = 0; i < 2; ++i) sceneWorst = std::max(sceneWorst, frame(session, 1 / 60.0));
+        printSlow(scene, 0);
+        for (int i = 0; i < 2; ++i) {
+            sceneWorst = std::max(sceneWorst, frame(session, 1 / 60.0));
+            printSlow(scene, i + 1);
+        }
         Scene& s = scenes[scene];
         s.ms = std::max(s.ms, sceneWorst);
         s.made += spritesOf(session).madeForFrames() - made;

@@ -109,6 +109,10 @@ TEST_F(LaidOutAheadTest, TheSwitchTakesTheRastersMadeAheadAndMakesNone) {
     switchTo(1);
     EXPECT_EQ(sprites().madeForFrames(), made);
     EXPECT_EQ(sprites().takenAhead(), held);
+    // The switch frame's wait is put down to the background workers that made them.
+    const render::SpriteCache::Waits& waits = sprites().lastWaits();
+    EXPECT_EQ(waits.begun, static_cast<int>(held));
+    EXPECT_EQ(waits.held + waits.made, 0);
     EXPECT_EQ(sprites().rasterisations(), rasterised + held);  // each became a texture
     EXPECT_EQ(sprites().aheadCount(), 0u);
     EXPECT_EQ(sprites().aheadBytes(), 0u);

@@ -61,6 +61,14 @@ void FrameRenderer::draw(Engine& engine, int outputWidth, int outputHeight) {
 }
 
 void FrameRenderer::build(Engine& engine, int outputWidth, int outputHeight, DrawList& into) {
+    using Clock = std::chrono::steady_clock;
+    auto msSince = [](Clock::time_point& t) {
+        const Clock::time_point now = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+        t = now;
+        return ms;
+    };
+    phases_.begun = Clock::now();
     list_ = &into;
     into.clear(outputWidth, outputHeight);
     if (aheadScene_ >= 0 && engine.sceneLoads() != aheadLoads_) {
@@ -83,16 +91,22 @@ void FrameRenderer::build(Engine& engine, int outputWidth, int outputHeight, Dra
     setClip(nullptr);
     fillRect(into, viewport_.pixels, kBackgroundColor);
 
+    Clock::time_point at = phases_.begun;
     drawWorld(engine);
+    phases_.worldMs = msSince(at);
     drawUi(engine);
     // A list of the scene's own sprites: the ring and the ads are not its.
     if (!listing_) {
         drawFocusRing(engine);
         drawOverlay(engine.time());
     }
+    phases_.uiMs = msSince(at);
     // Sprites first seen this frame were rasterised on the workers meanwhile.
     sprites_.finishPending();
+    phases_.rastersMs = msSince(at);
     into.resolve();
+    phases_.resolveMs = msSince(at);
+    phases_.ended = at;
     list_ = nullptr;
 }
 

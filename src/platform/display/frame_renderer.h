@@ -4,6 +4,8 @@
 // and bursts in hierarchy order, then the ad overlay, all inside the letterboxed 9:16 picture.
 #include <SDL.h>
 
+#include <chrono>
+
 #include "platform/display/draw_list.h"
 #include "platform/display/sprite_cache.h"
 #include "platform/display/text_cache.h"
@@ -51,6 +53,15 @@ class FrameRenderer {
     SpriteCache& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
 
+    // When the last build began and ended, and where its time went (ms): the world's sprites,
+    // the canvases (their texts made here), the wait for the frame's rasters with their
+    // textures (sprites().lastWaits() splits it), and placing what waited for them.
+    struct Phases {
+        std::chrono::steady_clock::time_point begun, ended;
+        double worldMs = 0, uiMs = 0, rastersMs = 0, resolveMs = 0;
+    };
+    const Phases& lastPhases() const { return phases_; }
+
   private:
     void drawWorld(Engine& engine);
     void drawUi(Engine& engine);
@@ -80,6 +91,7 @@ class FrameRenderer {
     TextCache texts_;
     Viewport viewport_;
     Rect clip_;
+    Phases phases_;
 };
 
 }  // namespace platform::render

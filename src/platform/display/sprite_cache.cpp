@@ -644,6 +644,7 @@ const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int heig
         // Still waiting behind other work made ahead: made now, for this frame, instead.
         taken = !held.state || !held.state->compare_exchange_strong(queued, kGivenUp);
         if (taken) e.pending = std::move(held.raster);
+        if (taken) e.from = held.state ? Entry::From::kBegun : Entry::From::kHeld;
     }
     if (taken) {
         ++takenAhead_;
@@ -662,13 +663,32 @@ const TextureRef* SpriteCache::texture(const Sprite& sprite, int width, int heig
 void SpriteCache::finishPending() {
     std::vector<EntryList::iterator> pending;
     pending.swap(pending_);
+    waits_ = {};
+    using Clock = std::chrono::steady_clock;
     for (EntryList::iterator it : pending) {
         Entry& e = *it;
+        const Clock::time_point waited = Clock::now();
         // The frame waits for these anyway: this thread takes a share of what is still queued.
         while (e.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
                workers_->runOne()) {
         }
         Raster r = e.pending.get();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - waited).count();
+        auto [waitedMs, count] =
+            e.from == Entry::From::kMade   ? std::pair{&waits_.madeMs, &waits_.made}
+            : e.from == Entry::From::kHeld ? std::pair{&waits_.heldMs, &waits_.held}
+                                           : std::pair{&waits_.begunMs, &waits_.begun};
+        *waitedMs += ms;
+        ++*count;
+        if (r.fromDisk) ++waits_.fromDisk;
+        // What is left of this raster's turn: making its texture.
+        struct Timed {
+            double& into;
+            Clock::time_point from = Clock::now();
+            ~Timed() {
+                into += std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+            }
+        } upload{waits_.uploadMs};
         if (!r.warning.empty()) log::error(r.warning);
         if (!renderer_) {
             // Laid out ahead of its window: the raster waits for the window's cache, which

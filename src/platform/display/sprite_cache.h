@@ -166,6 +166,15 @@ class SpriteCache {
     // Rasters made ahead that frames took.
     uint64_t takenAhead() const { return takenAhead_; }
 
+    // Where the last finishPending's time went, by where its rasters came from: made ahead and
+    // ready when asked for (or taken over), made ahead and begun on the background workers,
+    // made for the frame. `fromDisk`: of all of them, those read from the disk cache.
+    struct Waits {
+        double heldMs = 0, begunMs = 0, madeMs = 0, uploadMs = 0;
+        int held = 0, begun = 0, made = 0, fromDisk = 0;
+    };
+    const Waits& lastWaits() const { return waits_; }
+
     // A raster made on a worker, before it becomes a texture.
     struct Raster {
         SDL_Surface* surface = nullptr;
@@ -202,6 +211,7 @@ class SpriteCache {
         bool failed = false;
         std::vector<AskedKey> asked;    // its keys in asked_
         std::unique_ptr<Raster> ahead;  // without a renderer: the raster, for takeAhead
+        enum class From { kMade, kHeld, kBegun } from = From::kMade;  // of `pending`
     };
     using EntryList = std::list<Entry>;
     void forget(EntryList::iterator it);
@@ -246,6 +256,7 @@ class SpriteCache {
     std::unordered_map<std::string, size_t> listed_;  // asks_ by key
     uint64_t madeForFrames_ = 0;
     uint64_t takenAhead_ = 0;
+    Waits waits_;
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
     int rasterisedThisFrame_ = 0;

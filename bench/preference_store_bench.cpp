@@ -1,6 +1,7 @@
-// Write and read latency of the preference store. Every file write is synced before it
-// returns, so the disk under the store sets the figure: point SHAADI_BENCH_DIR at the disk the
-// player's data folder lives on (the default is the temporary folder).
+// Write and read latency of the preference store. A file write is in the journal when it
+// returns, and checkpoints flush it to the disk, so the disk under the store still shows in
+// the figure: point SHAADI_BENCH_DIR at the disk the player's data folder lives on (the
+// default is the temporary folder).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

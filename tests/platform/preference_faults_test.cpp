@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 class FullDisk {
   public:
     FullDisk() {
+        testThread = true;
         base_ = sqlite3_vfs_find(nullptr);
         vfs_ = *base_;
         vfs_.zName = "full-disk";
@@ -39,12 +41,15 @@ class FullDisk {
             return real(f)->pMethods->xRead(real(f), b, n, o);
         };
         methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-            return full ? SQLITE_FULL : real(f)->pMethods->xWrite(real(f), b, n, o);
+            return full || (fullForOthers && !testThread)
+                       ? SQLITE_FULL
+                       : real(f)->pMethods->xWrite(real(f), b, n, o);
         };
         methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
             return real(f)->pMethods->xTruncate(real(f), size);
         };
         methods_.xSync = [](sqlite3_file* f, int flags) {
+            ++syncsHere;
             return real(f)->pMethods->xSync(real(f), flags);
         };
         methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
@@ -83,11 +88,18 @@ class FullDisk {
     }
     ~FullDisk() {
         full = false;
+        fullForOthers = false;
         sqlite3_vfs_unregister(&vfs_);
         sqlite3_vfs_register(base_, 1);
     }
 
-    static inline bool full = false;
+    // Read by the store's background threads too.
+    static inline std::atomic<bool> full = false;
+    // The same, for the store's own threads only.
+    static inline std::atomic<bool> fullForOthers = false;
+    static inline thread_local bool testThread = false;
+    // Flushes to the disk asked for on the calling thread.
+    static inline thread_local int syncsHere = 0;
 
   private:
     struct File {
@@ -221,6 +233,58 @@ TEST_F(PreferenceFaultTest, AWriteThatDidNotCommitSaysSoAndIsTriedAgain) {
     EXPECT_EQ(store->getString("Look"), "gold");
     EXPECT_EQ(store->getInt("Music"), 1);
     EXPECT_EQ(heard.size(), 2u);
+}
+
+// A busy disk makes a flush take a tenth of a second and more, so the game's writes must not
+// wait for one, the first write of a run included: the journal it goes to is started on a
+// thread of the store's own. Whether that is done or not when the write comes, the write waits
+// for no disk on its own thread and is kept.
+TEST_F(PreferenceFaultTest, TheFirstWritesOfARunWaitForNoDiskAndAreKept) {
+    for (const bool newStore : {true, false}) {
+        SCOPED_TRACE(newStore ? "a new store" : "a store of earlier runs");
+        fs::remove(file);
+        if (!newStore) makeStore(120);
+        log::clear();
+        {
+            auto store = openPreferenceStore(file);
+            ASSERT_NE(store, nullptr);
+            EXPECT_EQ(store->getInt("Coins"), newStore ? 0 : 120) << "a read waits for nothing";
+            FullDisk::syncsHere = 0;
+            EXPECT_TRUE(store->setInt("HintSeen", 1));
+            EXPECT_TRUE(store->setString("Name", "Asha"));
+            EXPECT_EQ(FullDisk::syncsHere, 0);
+            EXPECT_EQ(store->getInt("HintSeen"), 1);
+        }
+        auto store = openPreferenceStore(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getInt("HintSeen"), 1);
+        EXPECT_EQ(store->getString("Name"), "Asha");
+        EXPECT_EQ(store->getInt("Coins"), newStore ? 0 : 120);
+        EXPECT_EQ(errors(), std::vector<std::string>{});
+    }
+}
+
+// Starting the journal ahead is a saving, not a duty: when it fails the first write pays the
+// flush itself and is kept, and the failure is said once.
+TEST_F(PreferenceFaultTest, AJournalThatCannotBeStartedAheadCostsOnlyTheFlush) {
+    makeStore(120);
+    log::clear();
+    FullDisk::fullForOthers = true;
+    auto store = openPreferenceStore(file);
+    ASSERT_NE(store, nullptr);
+    FullDisk::syncsHere = 0;
+    EXPECT_TRUE(store->setInt("Coins", 150));
+    EXPECT_GT(FullDisk::syncsHere, 0);
+    EXPECT_TRUE(store->setInt("Music", 1));
+    const auto lines = errors();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("journal could not be started"), std::string::npos) << lines[0];
+    store.reset();
+    FullDisk::fullForOthers = false;
+    store = openPreferenceStore(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("Coins"), 150);
+    EXPECT_EQ(store->getInt("Music"), 1);
 }
 
 TEST_F(PreferenceFaultTest, PlayingWithoutSavingReportsEveryWrite) {

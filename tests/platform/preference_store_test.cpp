@@ -300,10 +300,14 @@ TEST(PreferenceStoreFileTest, JournalFilesGoAsideWithTheBrokenFile) {
     const fs::path scratch = dir.path() / "scratch.db";
     const fs::path file = dir.path() / "prefs.db";
     std::string journal;
-    openPreferenceStore(scratch)->setInt("Gems", 1);
+    {
+        auto store = openPreferenceStore(scratch);
+        for (int i = 0; i < 100; ++i)
+            store->setString(fmt::format("gem {}", i), std::string(100, 'g'));
+    }
     {
         // While the store is open its later writes sit in the journal, not yet in the file;
-        // this one touches only the records page, so the journal cannot stand in for the file.
+        // they touch a few of the store's many pages, so the journal cannot stand in for the file.
         auto store = openPreferenceStore(scratch);
         store->setInt("Coins", 70);
         journal = readBytes(scratch.string() + "-wal");

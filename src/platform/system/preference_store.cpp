@@ -31,6 +31,8 @@ namespace fs = std::filesystem;
 // Marks the file as ours, so another program's database is kept aside rather than reused.
 constexpr std::int64_t kApplicationId = 0x53685374;  // "ShSt"
 constexpr std::int64_t kSchemaVersion = 1;
+// How long a connection waits for another that holds the file.
+constexpr int kBusyTimeoutMs = 5000;
 
 // The value column has no declared type, so SQLite keeps integers and text as given.
 std::string createSchemaSql() {
@@ -233,23 +235,71 @@ class SqlitePreferenceStore final : public PreferenceStore {
         });
     }
 
+    // The first commit into an empty journal writes and syncs the journal's header, and the
+    // journal is empty after every start (closing copies it into the file). A connection of
+    // its own pays that on a thread of its own, with a write that changes no value, so the
+    // game's first write only appends. Reads never wait for it; the first write does.
+    void startJournalInBackground() {
+        if (readOnly_ || !wal_) return;
+        // A new store's journal starts once the store itself is on the disk, so a power cut
+        // never leaves a journal without its store.
+        primed_ = std::async(std::launch::async, [file = file_, synced = synced_] {
+            if (synced.valid()) synced.wait();
+            return startJournal(file);
+        });
+    }
+
   private:
     SqlitePreferenceStore(fs::path file, Connection db, Statement select, Statement upsert,
-                          bool readOnly)
+                          bool readOnly, bool wal)
         : file_(std::move(file)),
           db_(std::move(db)),
           select_(std::move(select)),
           upsert_(std::move(upsert)),
-          readOnly_(readOnly) {}
+          readOnly_(readOnly),
+          wal_(wal) {}
 
-    // Outside a transaction each step commits on its own, synced before it returns.
-    bool commit(const std::string& key, const Value& value, std::string& why) {
+    // Why the journal could not be started, or empty.
+    static std::string startJournal(const fs::path& file) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        Connection db(raw);
+        if (rc != SQLITE_OK) return raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        // The game's connection stays open and checkpoints when it closes.
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        const std::string sql = fmt::format(
+            "PRAGMA synchronous = NORMAL; BEGIN IMMEDIATE; PRAGMA user_version = {}; COMMIT;",
+            kSchemaVersion);
+        char* message = nullptr;
+        if (sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return "";
+        std::string why = message ? message : sqlite3_errmsg(raw);
+        sqlite3_free(message);
+        return why;
+    }
+
+    // Waits for what the open left running in the background, saying once what failed.
+    void awaitBackgroundWork() {
         if (synced_.valid()) {
             if (std::string failed = synced_.get(); !failed.empty()) {
                 log::error(fmt::format("preference store {}: the new store could not be synced: {}",
                                        file_.string(), failed));
             }
+            synced_ = {};
         }
+        if (primed_.valid()) {
+            if (std::string failed = primed_.get(); !failed.empty()) {
+                log::error(fmt::format(
+                    "preference store {}: the journal could not be started ahead of the first "
+                    "write ({}); that write waits for the disk instead",
+                    file_.string(), failed));
+            }
+        }
+    }
+
+    // Outside a transaction each step commits on its own, in the journal before it returns.
+    bool commit(const std::string& key, const Value& value, std::string& why) {
+        awaitBackgroundWork();
         StatementUse use(upsert_.get());
         bindKey(upsert_.get(), key);
         if (const int* number = std::get_if<int>(&value)) {
@@ -315,22 +365,31 @@ class SqlitePreferenceStore final : public PreferenceStore {
     Statement select_;
     Statement upsert_;
     bool readOnly_;
+    bool wal_;                                           // the journal is a write-ahead log
     std::map<std::string, Value, std::less<>> pending_;  // written, not yet on disk
-    std::future<std::string> synced_;  // why a new store's file did not reach the disk
+    // Declared after the connection, so closing it (and its checkpoint) waits for these.
+    std::shared_future<std::string> synced_;  // why a new store's file did not reach the disk
+    std::future<std::string> primed_;         // why the journal could not be started ahead
 };
 
 // The journal mode, syncing and (for a new file) the schema: the first writes of an open.
-bool prepareForWrites(sqlite3* raw, const fs::path& file, bool fresh, OpenFailure& failure) {
+bool prepareForWrites(sqlite3* raw, const fs::path& file, bool fresh, bool& wal,
+                      OpenFailure& failure) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     std::string mode;
     if (!queryText(raw, "PRAGMA journal_mode = WAL", mode, failure)) return false;
-    if (mode != "wal") {
+    wal = mode == "wal";
+    if (!wal) {
         log::info(
             fmt::format("preference store {}: journal mode is {}, not wal", file.string(), mode));
     }
     char* message = nullptr;
     std::string setup = fresh ? createSchemaSql() : "";
-    if (sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, &message) != SQLITE_OK ||
+    // A commit is in the journal, in the system's file cache, when it returns, and does not
+    // wait for the disk: a killed game loses no write, and the file stays whole through a
+    // power cut (checkpoints still sync), but a power cut or a system crash may take the
+    // writes since the last checkpoint.
+    if (sqlite3_exec(raw, "PRAGMA synchronous = NORMAL", nullptr, nullptr, &message) != SQLITE_OK ||
         sqlite3_exec(raw, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         failure.set(raw, message ? message : sqlite3_errmsg(raw));
         sqlite3_free(message);
@@ -352,7 +411,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::pat
     sqlite3_extended_result_codes(raw, 1);
     // Closing would otherwise copy a journal left beside a broken file into that file.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     // SQLite quietly opens a file it may not write read-only: the player's progress still
     // shows, and every save reports that it was not stored.
     const bool readOnly = sqlite3_db_readonly(raw, "main") == 1;
@@ -385,8 +444,9 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::pat
         failure.set(nullptr, "it may only be read and holds no store yet");
         return nullptr;
     }
+    bool wal = false;
     if (!readOnly) {
-        if (!prepareForWrites(raw, file, fresh, failure)) return nullptr;
+        if (!prepareForWrites(raw, file, fresh, wal, failure)) return nullptr;
     }
 
     sqlite3_stmt* select = nullptr;
@@ -406,7 +466,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::pat
         return nullptr;
     }
     return std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(
-        file, std::move(db), std::move(selectStmt), std::move(upsertStmt), readOnly));
+        file, std::move(db), std::move(selectStmt), std::move(upsertStmt), readOnly, wal));
 }
 
 std::string utcStamp() {
@@ -587,6 +647,7 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& file) {
     OpenFailure failure;
     if (auto store = SqlitePreferenceStore::open(file, failure)) {
         if (made) store->syncInBackground(file);
+        store->startJournalInBackground();
         if (store->readOnly()) {
             log::error(fmt::format("preference store {} may only be read: playing without saving",
                                    file.string()));
@@ -626,6 +687,7 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& file) {
             file.string(), why, aside.string(), fresh.why));
         return nullptr;
     }
+    store->startJournalInBackground();
     log::error(fmt::format(
         "preference store {} cannot be used ({}); moved it to {} and started an empty store",
         file.string(), why, aside.string()));

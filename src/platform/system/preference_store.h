@@ -1,7 +1,8 @@
 #pragma once
 // The preference store: coins, switches and unlock records by case-sensitive key. The file
 // store is a small SQLite database; every write is committed before the call returns, so a
-// killed game loses no write that returned and never corrupts the file.
+// killed game loses no write that returned and never corrupts the file. A write does not wait
+// for the disk: a power cut or a system crash may lose the last writes, never the file.
 //
 // A key holds one value, an integer or a string; writing either kind replaces the other.
 // Reading an integer from a string-valued key gives 0, and reading a string from an
@@ -45,6 +46,8 @@ std::unique_ptr<PreferenceStore> makeUnsavedPreferenceStore();
 // - A new store is made whole under another name and put in place only where no file is yet;
 //   it reaches the disk on a thread of its own, and the first write waits for that, so opening
 //   one waits for no disk and no write is committed to a store that a power cut could lose.
+// - A store that takes writes has its journal started on a thread of its own as well (the one
+//   flush a run's first write would otherwise wait for); the first write waits for that too.
 // - A file that SQLite reports as not a database or corrupt (or that fails the integrity
 //   check, or is another program's database) is moved aside to "<name>.broken-<UTC
 //   timestamp>" with its -wal/-shm files, reported in one error line naming both paths, and

@@ -109,6 +109,9 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, std::str
         // Headless, a screen passes in less time than reading the next one takes: the menu
         // and the scenes of a match are read from the start, beside scene 0, and the menu
         // again after each time, for the next trip home.
+        // The sprite size index is read first, on this thread: a damaged one is said before
+        // anything else is read, never from a read beside the game.
+        session->engine_->assets().readSizeIndexNow();
         platform::SceneLoader& loader = session->engine_->sceneLoader();
         loader.readEarly(core::scene::kMainMenu, true);
         for (int scene : {core::scene::kSelection, core::scene::kMatch, core::scene::kDressup})

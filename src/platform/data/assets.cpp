@@ -46,6 +46,10 @@ void Assets::keepSizesIn(const fs::path& indexFile) {
     sizes_ = indexFile.empty() ? nullptr : std::make_shared<SpriteSizeIndex>(indexFile);
 }
 
+void Assets::readSizeIndexNow() {
+    if (sizes_) sizes_->readNow();
+}
+
 namespace {
 using FolderCache = std::map<std::string, fs::path, std::less<>>;
 

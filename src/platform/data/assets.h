@@ -45,6 +45,8 @@ class Assets {
     // Keeps the sprites' sizes between runs in this file: a sprite whose file has kept its
     // size and modification time since is not read again.
     void keepSizesIn(const std::filesystem::path& indexFile);
+    // Reads that index here and now (see SpriteSizeIndex::readNow).
+    void readSizeIndexNow();
 
     // Null with `error` set when the path is unsafe, missing or unreadable.
     const Sprite* sprite(std::string_view relativePath, std::string* error = nullptr);

@@ -92,6 +92,11 @@ void SpriteSizeIndex::keep(const std::string& file, const struct stat& info, int
     changed_ = true;
 }
 
+void SpriteSizeIndex::readNow() {
+    std::lock_guard lock(mutex_);
+    if (!loaded_) load();
+}
+
 void SpriteSizeIndex::save() {
     std::lock_guard lock(mutex_);
     if (!changed_) return;

@@ -24,6 +24,9 @@ class SpriteSizeIndex {
     void keep(const std::string& file, const struct stat& info, int width, int height);
     // Writes the index when it has changed since it was read (aside, then renamed into place).
     void save();
+    // Reads the index now, on the calling thread, if it was not read yet: a damaged index is
+    // then said there, before any reads beside the game ask for sizes.
+    void readNow();
 
     // An index holds at most this many files; past it, those not used by this run go first.
     static constexpr size_t kMaxEntries = 20000;

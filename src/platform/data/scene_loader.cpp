@@ -41,6 +41,7 @@ int assetThreads() {
 }
 
 using FragmentCache = SceneLoader::FragmentCache;
+using FileStamp = SceneLoader::FileStamp;
 
 class Builder {
   public:
@@ -163,14 +164,10 @@ class Builder {
             source.fragments.end()) {
             throw SceneDataError(where, "fragment " + file + " includes itself");
         }
-        // Kept from an earlier build while the file keeps its size and time of change.
-        std::error_code timeError, sizeError;
-        const auto changed = std::filesystem::last_write_time(*path, timeError);
-        const auto bytes = std::filesystem::file_size(*path, sizeError);
-        const bool stamped = !timeError && !sizeError;
+        // Kept from an earlier build while the file keeps its stamp.
+        const std::optional<FileStamp> stamp = FileStamp::of(*path);
         auto cached = fragments_.find(key);
-        if (cached != fragments_.end() &&
-            (!stamped || cached->second.changed != changed || cached->second.bytes != bytes)) {
+        if (cached != fragments_.end() && (!stamp || cached->second.stamp != *stamp)) {
             fragments_.erase(cached);
             cached = fragments_.end();
         }
@@ -180,8 +177,8 @@ class Builder {
             JsonProblem problem;
             if (!text || !parseJsonText(*text, doc, problem))
                 throw SceneDataError(where, file + " is not valid JSON");
-            cached = fragments_.emplace(key, SceneLoader::Fragment{std::move(doc), changed, bytes})
-                         .first;
+            SceneLoader::Fragment read{std::move(doc), stamp.value_or(FileStamp{})};
+            cached = fragments_.emplace(key, std::move(read)).first;
         }
         Source inner{nullptr, source.fragments};
         inner.fragments.push_back(key);
@@ -387,6 +384,15 @@ std::optional<std::string> SceneLoader::sceneFile(int buildIndex, std::string* e
     return file;
 }
 
+std::optional<SceneLoader::FileStamp> SceneLoader::FileStamp::of(
+    const std::filesystem::path& file) {
+    std::error_code timeError, sizeError;
+    FileStamp stamp{std::filesystem::last_write_time(file, timeError),
+                    std::filesystem::file_size(file, sizeError)};
+    if (timeError || sizeError) return std::nullopt;
+    return stamp;
+}
+
 SceneLoader::~SceneLoader() {
     if (prepared_ && prepared_->ready.valid()) prepared_->ready.wait();
     for (auto& read : early_)
@@ -400,13 +406,12 @@ std::unique_ptr<SceneLoader::Prepared> SceneLoader::startReading(int buildIndex)
     if (file) path = engine_.assets().resolve(*file);
     // What cannot be found is reported by the build itself, with its usual line.
     if (!path) return nullptr;
-    std::error_code ec;
-    const auto changed = std::filesystem::last_write_time(*path, ec);
-    if (ec) return nullptr;
+    const std::optional<FileStamp> stamp = FileStamp::of(*path);
+    if (!stamp) return nullptr;
     auto prepared = std::make_unique<Prepared>();
     prepared->index = buildIndex;
     prepared->file = *path;
-    prepared->changed = changed;
+    prepared->stamp = *stamp;
     const Assets* assets = &engine_.assets();
     try {
         prepared->ready = std::async(std::launch::async, [assets, file = *path] {
@@ -504,10 +509,8 @@ std::optional<SceneRoots> SceneLoader::build(int buildIndex) {
         prepared = takeEarly(buildIndex);
     if (prepared && prepared->file == *path) {
         Ready& ready = prepared->wait();
-        std::error_code ec;
         // Read again when the file changed since: the build is of the file as it is now.
-        if (ready.parsed && std::filesystem::last_write_time(*path, ec) == prepared->changed &&
-            !ec) {
+        if (ready.parsed && FileStamp::of(*path) == prepared->stamp) {
             engine_.assets().adopt(std::move(ready.sprites));
             std::optional<SceneRoots> built = buildFromDocument(ready.doc, *file, nullptr, true);
             // A big scene's document takes a while to free: not on the way to its first frame.

@@ -23,11 +23,19 @@ using SceneRoots = std::vector<std::unique_ptr<SceneObject>>;
 
 class SceneLoader {
   public:
+    // A file's time of change and its size: what was read from it stands while both are the
+    // same (a coarse clock can give a quick rewrite the same time, seldom the same size too).
+    struct FileStamp {
+        std::filesystem::file_time_type changed{};
+        std::uintmax_t bytes = 0;
+        bool operator==(const FileStamp&) const = default;
+        // Nothing when the file cannot be looked at.
+        static std::optional<FileStamp> of(const std::filesystem::path& file);
+    };
     // Fragments parsed by the builds, by resolved path; each stands while its file is unchanged.
     struct Fragment {
         nlohmann::json doc;
-        std::filesystem::file_time_type changed;
-        std::uintmax_t bytes = 0;
+        FileStamp stamp;
     };
     using FragmentCache = std::map<std::string, Fragment>;
 
@@ -73,7 +81,7 @@ class SceneLoader {
     struct Prepared {
         int index = -1;
         std::filesystem::path file;
-        std::filesystem::file_time_type changed;
+        FileStamp stamp;  // of the file when its reading began
         std::future<Ready> ready;
         std::optional<Ready> got;  // once read
         bool builtAhead = false;

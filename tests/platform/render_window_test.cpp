@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/data/scene_loader.h"
 #include "platform/display/display.h"
@@ -136,6 +138,58 @@ TEST_F(WindowTest, F11SwitchesFullScreenAndBack) {
     EXPECT_FALSE(display_->fullscreen());
     EXPECT_EQ(display_->windowedWidth(), 540);
     EXPECT_EQ(display_->windowedHeight(), 960);
+    display_.reset();
+}
+
+// Once nobody touches the game, slight changes are shown every other refresh; input, a jump,
+// a change over much of the picture, or vsync off keep every refresh.
+TEST_F(WindowTest, SlightChangesOfAQuietScreenAreCalmUntilInputOrABigChange) {
+    engine_->findPath("Sparkle")->setActive(false);  // its particles change every frame
+    SceneObject* pie = engine_->findPath("UI/Panel/Pie");
+    auto* barBack = engine_->findPath("UI/Panel/BarBack")->getComponent<UiImage>();
+    auto* title = engine_->findPath("UI/Panel/Title")->getComponent<TextLabel>();
+    auto* shown = engine_->findPath("UI/Panel/Scroll/Content/Shown")->getComponent<UiImage>();
+    ASSERT_TRUE(pie && barBack && title && shown);
+    auto start = [&](DisplayOptions options) {
+        std::string error;
+        display_ = Display::create(options, &error);
+        ASSERT_TRUE(display_) << error;
+        display_->pollEvents(*engine_);  // the window's own events
+        display_->render(*engine_);      // drawn whole
+    };
+    // The canvas is twice the window's pixels: 4 units is 2 pixels.
+    auto drift = [&](float units) {
+        pie->setLocalPosition(pie->localPosition() + Vec3{units, 0, 0});
+        EXPECT_TRUE(display_->render(*engine_));
+        return display_->lastFrameCalm();
+    };
+
+    start({.calmAfterSeconds = 0});
+    EXPECT_TRUE(drift(4)) << "a slight drift";
+    EXPECT_TRUE(drift(12)) << "the same speed over the two refreshes a calm frame spans";
+    EXPECT_FALSE(drift(300)) << "a jump";
+    EXPECT_TRUE(drift(4)) << "a slight drift again";
+    // Three colour changes in place, together over a tenth of the picture.
+    barBack->color = {1, 0, 0, 1};
+    title->color = {0, 1, 0, 1};
+    shown->color = {0, 0, 1, 1};
+    EXPECT_TRUE(display_->render(*engine_));
+    EXPECT_FALSE(display_->lastFrameCalm()) << "a change over much of the picture";
+
+    start({.calmAfterSeconds = 1});
+    EXPECT_FALSE(drift(4)) << "the window has just opened";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_TRUE(drift(4)) << "a second later";
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    SDL_PushEvent(&motion);
+    display_->pollEvents(*engine_);
+    EXPECT_FALSE(drift(4)) << "the pointer moved";
+
+    start({.vsync = false, .calmAfterSeconds = 0});
+    EXPECT_FALSE(drift(4)) << "vsync off";
+    start({.calmAfterSeconds = -1});
+    EXPECT_FALSE(drift(4)) << "calm frames off";
     display_.reset();
 }
 

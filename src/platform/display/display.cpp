@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,13 @@ constexpr size_t kBackdropFewestCommands = 2;
 constexpr int kSteadyFrames = 10;
 constexpr int kMostSteadyFrames = 480;
 constexpr uint64_t kShortLivedBackdrop = 60;
+// Calm frames: once nobody has touched the game for a while, a frame that redraws at most
+// 1/kCalmShare of the picture and moves nothing further than 1/kCalmStepShare of its height in
+// a refresh (the menu's petals drift less than half of that) is shown for two refreshes. Such
+// motion at half the rate still steps only a few pixels, and an idle screen wakes the machine
+// half as often.
+constexpr long kCalmShare = 10;
+constexpr int kCalmStepShare = 240;
 
 std::string sdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
@@ -159,6 +167,9 @@ std::unique_ptr<Display> Display::create(const DisplayOptions& options, std::str
     const bool full = draw && std::string_view(draw) == "full";
     display->drawChanges_ = options.drawChanges && !full;
     display->vsync_ = options.vsync;
+    const char* calm = std::getenv("SHAADI_CALM");
+    display->calmAfterSeconds_ =
+        calm && std::string_view(calm) == "off" ? -1 : options.calmAfterSeconds;
     // An accelerated renderer's back buffer is gone after each present: it keeps the texture.
     display->direct_ = options.direct && !full && display->rendererName() == "software";
     // The software renderer blends pixel by pixel: under a few small changes the same layers
@@ -257,6 +268,7 @@ bool Display::startWindow(const DisplayOptions& options, std::string* error) {
         return false;
     }
     x_ = xConnectionOf(window_);
+    lastEvent_ = SDL_GetPerformanceCounter();  // opening counts as the player's arrival
     log::info("Display: " + rendererName() + " renderer, " + std::to_string(width()) + "x" +
               std::to_string(height()));
     return true;
@@ -464,8 +476,9 @@ bool Display::render(Engine& engine) {
     // The commands the same as last frame's, from the first: they bound the changes and they
     // make the backdrop. Compared once.
     const size_t same = onlyChanges || keepBackdrop_ ? list_->samePrefix(*shown_) : 0;
+    int largestStep = -1;
     if (onlyChanges) {
-        damage = list_->damageSince(*shown_, same);
+        damage = list_->damageSince(*shown_, same, &largestStep);
         if (damage.empty()) return false;  // the same picture as the last frame
     }
     if (keepBackdrop_) updateBackdrop(same, ow, oh);
@@ -484,6 +497,7 @@ bool Display::render(Engine& engine) {
     lastDrawnPixels_ = 0;
     for (const SDL_Rect& r : damage) lastDrawnPixels_ += static_cast<long>(r.w) * r.h;
     if (damage.empty()) lastDrawnPixels_ = static_cast<long>(ow) * oh;
+    calm_ = calmFrame(lastDrawnPixels_, largestStep, ow, oh);
     ++drawn_;
     redrawAll_ = false;
     std::swap(list_, shown_);
@@ -590,14 +604,32 @@ Uint64 Display::refreshPeriod() {
     return refreshPeriod_;
 }
 
+bool Display::calmFrame(long changedPixels, int largestStep, int width, int height) const {
+    // Only where the display paces frames itself: an accelerated renderer's present waits
+    // for the screen.
+    if (calmAfterSeconds_ < 0 || !vsync_ || headless_ || !direct_ || largestStep < 0) return false;
+    const Uint64 quiet = SDL_GetPerformanceCounter() - lastEvent_;
+    if (static_cast<double>(quiet) <
+        calmAfterSeconds_ * static_cast<double>(SDL_GetPerformanceFrequency()))
+        return false;
+    // A calm frame's changes span two refreshes: measured per refresh, so that motion near the
+    // limit does not go back and forth between the two rates.
+    const int refreshes = calm_ ? 2 : 1;
+    const int stepLimit = std::max(2, height / kCalmStepShare) * refreshes;
+    return changedPixels * kCalmShare <= static_cast<long>(width) * height &&
+           largestStep <= stepLimit;
+}
+
 void Display::waitForRefresh() {
     // The software renderer has no refresh to wait for; a frame is shown at most once a
-    // refresh period, as presenting with vsync does.
-    const Uint64 period = refreshPeriod();
+    // refresh period, as presenting with vsync does, or once every two after a calm frame.
+    const Uint64 period = refreshPeriod() * (calm_ ? 2 : 1);
     const Uint64 now = SDL_GetPerformanceCounter();
     if (lastShown_ != 0 && now - lastShown_ < period) {
-        SDL_Delay(static_cast<Uint32>((period - (now - lastShown_)) * 1000 /
-                                      SDL_GetPerformanceFrequency()));
+        const auto ms = static_cast<Uint32>((period - (now - lastShown_)) * 1000 /
+                                            SDL_GetPerformanceFrequency());
+        // A player who comes back during a calm frame's longer wait is answered at once.
+        if (!calm_ || !xWaitForInput(x_, static_cast<int>(ms))) SDL_Delay(ms);
     }
     lastShown_ = SDL_GetPerformanceCounter();
 }

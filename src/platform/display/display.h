@@ -52,6 +52,12 @@ struct DisplayOptions {
     bool drawChanges = true;
     // Software renderer: draw into the window itself (off: into a kept texture, then copied).
     bool direct = true;
+    // Windowed with vsync and drawn directly (the software renderer paces frames itself): once
+    // nobody has touched the game for this long, frames that change only a little (slow
+    // ambient motion: falling petals, a twinkle) are shown every second refresh; input, or a
+    // bigger change, brings back every refresh at once. Negative (or SHAADI_CALM=off): every
+    // refresh always.
+    double calmAfterSeconds = 5;
 };
 
 class Display {
@@ -109,6 +115,9 @@ class Display {
     // Frames that drew something, and the pixels of the last one that did.
     uint64_t framesDrawn() const { return drawn_; }
     long lastDrawnPixels() const { return lastDrawnPixels_; }
+    // The last frame drawn was calm (see DisplayOptions::calmAfterSeconds): the next one comes
+    // two refreshes after it.
+    bool lastFrameCalm() const { return calm_; }
     // The next frame is drawn whole (a window that was uncovered or resized).
     void redrawAll() { redrawAll_ = true; }
     render::FrameRenderer& frameRenderer() { return *frame_; }
@@ -123,7 +132,12 @@ class Display {
     // The pixels a frame is drawn at.
     void outputSize(int& width, int& height) const;
     void routePointerToAds(Engine& engine);
+    // Waits out the rest of the refresh period since the last frame was shown (two of them
+    // after a calm frame, waking early for input).
     void waitForRefresh();
+    // Whether the frame just drawn, which redrew `changedPixels` of width x height and whose
+    // changes moved at most `largestStep` pixels (DrawList::damageSince), is a calm one.
+    bool calmFrame(long changedPixels, int largestStep, int width, int height) const;
     // SDL's event pump reads the X connection several times a call: with nothing waiting on
     // it the pump is skipped, but still run a few times a second for SDL's own timed work.
     bool pumpNeeded();
@@ -152,6 +166,8 @@ class Display {
     bool direct_ = true;
     bool redrawAll_ = true;
     bool vsync_ = true;
+    double calmAfterSeconds_ = -1;
+    bool calm_ = false;  // the last frame drawn was calm
     uint64_t lastShown_ = 0;
     uint64_t refreshPeriod_ = 0;  // 0: not asked yet
     // The window's X connection, when it is on X, and when SDL last pumped and found an event.

@@ -478,7 +478,11 @@ size_t DrawList::samePrefix(const DrawList& before) const {
     return prefix;
 }
 
-std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before, size_t prefix) const {
+std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before, size_t prefix,
+                                            int* largestStep) const {
+    int ignored = 0;
+    int& step = largestStep ? *largestStep : ignored;
+    step = -1;
     const SDL_Rect whole{0, 0, width_, height_};
     if (width_ != before.width_ || height_ != before.height_) return {whole};
     const std::vector<DrawCommand>& now = commands_;
@@ -490,8 +494,13 @@ std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before, size_t prefi
     std::vector<SDL_Rect> damage;
     const size_t nowEnd = now.size() - suffix, thenEnd = then.size() - suffix;
     if (nowEnd - prefix == thenEnd - prefix) {
+        step = 0;
         for (size_t i = prefix; i < nowEnd; ++i) {
             if (sameCommand(before, now[i], then[i])) continue;
+            const SDL_Rect& a = now[i].bounds;
+            const SDL_Rect& b = then[i].bounds;
+            step = std::max({step, std::abs(a.x - b.x), std::abs(a.y - b.y),
+                             std::abs(a.x + a.w - b.x - b.w), std::abs(a.y + a.h - b.y - b.h)});
             // Something that moved a little: where it was and where it is, as one.
             if (overlaps(now[i].bounds, then[i].bounds)) {
                 damage.push_back(unite(now[i].bounds, then[i].bounds));
@@ -508,7 +517,10 @@ std::vector<SDL_Rect> DrawList::damageSince(const DrawList& before, size_t prefi
     // Past about a third of the picture, many regions cost more than one pass over all of it.
     long changed = 0;
     for (const SDL_Rect& r : damage) changed += area(r);
-    if (changed * 3 > area(whole)) return {whole};
+    if (changed * 3 > area(whole)) {
+        step = -1;
+        return {whole};
+    }
     return damage;
 }
 

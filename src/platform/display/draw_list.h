@@ -120,8 +120,11 @@ class DrawList {
     // How many commands, from the first, are the same as `before`'s.
     size_t samePrefix(const DrawList& before) const;
     // The rectangles where this frame differs from `before`: empty when it draws the same.
-    // `samePrefix` is samePrefix(before).
-    std::vector<SDL_Rect> damageSince(const DrawList& before, size_t samePrefix) const;
+    // `samePrefix` is samePrefix(before). `largestStep`, when given, is set to the farthest
+    // any changed command moved or grew, in pixels (0 when all changed in place), or -1 when
+    // commands came or went or the whole picture changed.
+    std::vector<SDL_Rect> damageSince(const DrawList& before, size_t samePrefix,
+                                      int* largestStep = nullptr) const;
     // Draws the commands that touch `regions`, each clipped to its own clip and the region; all
     // of them over all of the output when `regions` is empty. With a backdrop, a picture of the
     // first `drawnInBackdrop` commands drawn whole (drawFirst), each region starts from its

@@ -35,4 +35,18 @@ bool xInputWaiting(const XConnection& connection) {
 #endif
 }
 
+bool xWaitForInput(const XConnection& connection, int ms) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!connection.display || connection.fd < 0) return false;
+    if (QLength(static_cast<::Display*>(connection.display)) > 0) return true;
+    pollfd p{connection.fd, POLLIN, 0};
+    poll(&p, 1, ms);
+    return true;
+#else
+    (void)connection;
+    (void)ms;
+    return false;
+#endif
+}
+
 }  // namespace platform

@@ -17,4 +17,8 @@ XConnection xConnectionOf(SDL_Window* window);
 // Events Xlib has queued already, or bytes waiting on the socket. True when it cannot tell.
 bool xInputWaiting(const XConnection& connection);
 
+// Sleeps until something comes on the connection or `ms` pass (at once when something is
+// waiting already). False, without sleeping, when the window is not on X.
+bool xWaitForInput(const XConnection& connection, int ms);
+
 }  // namespace platform

@@ -28,9 +28,12 @@ figures against their goals:
                    run's (an empty cache) is shown too, and beside it the older proxy: every
                    scene switched to directly, nothing read ahead, from an empty cache too
   idle             CPU share of the real game's main menu left alone over --idle-seconds (15),
-                   and in each third of that time (goal: under 2% of a core)
+                   and in each third of that time (goal: under 2% of a core); beside it the
+                   same with every refresh shown (SHAADI_CALM=off), for what calm frames save
   one-slot change  a frame that redraws one changed slot of the dress-up scene against a full
                    redraw of it (goal: at most 0.25)
+  whole match      bench/match_bench: a bridal match headless from the process's start to its
+                   exit (goal: at most 70 ms)
 """
 import argparse
 import json
@@ -156,6 +159,20 @@ def idle_share(shaadi, env, settle, seconds, windows=3):
         shutil.rmtree(data, ignore_errors=True)
 
 
+def whole_match_ms(match_bench, env):
+    """The whole-match bench's time per match in milliseconds, or None without it."""
+    if not os.path.isfile(match_bench):
+        return None
+    done = subprocess.run([match_bench, "--benchmark_format=json"], env=env, capture_output=True,
+                          text=True, timeout=600)
+    if done.returncode != 0:
+        return None
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    for b in json.loads(done.stdout).get("benchmarks", []):
+        return b["real_time"] * scale.get(b.get("time_unit", "ns"), 1e-6)
+    return None
+
+
 def median_of(rounds, key):
     values = [r[key] for r in rounds if key in r]
     return statistics.median(values) if values else float("nan")
@@ -252,6 +269,9 @@ def main():
         slot = [x["slot_vs_full"] for x in real if "slot_vs_full" in x]
 
         idle, idle_parts = idle_share(shaadi, env, settle=16, seconds=args.idle_seconds)
+        every_refresh, _ = idle_share(shaadi, dict(env, SHAADI_CALM="off"), settle=16,
+                                      seconds=args.idle_seconds)
+        match_ms = whole_match_ms(os.path.join(args.build, "bench/match_bench"), env)
         print("goals:")
         print(f"  first frame of scene 0 every round {max(ff):.3f} s (worst round), goal <= 0.072 s:"
               f" {'met' if max(ff) <= 0.072 else 'NOT met'}")
@@ -267,7 +287,8 @@ def main():
               f"{cold_direct['direct_switch_worst_scene']:.0f})")
         print(f"  idle main menu {idle * 100:.2f}% of a core over {args.idle_seconds:g} s "
               f"(by thirds: {' '.join(f'{x * 100:.2f}%' for x in idle_parts)}), goal < 2%: "
-              f"{'met' if idle < 0.02 else 'NOT met'}")
+              f"{'met' if idle < 0.02 else 'NOT met'}; with every refresh shown "
+              f"(SHAADI_CALM=off): {every_refresh * 100:.2f}%")
         drawn = [x["headless_slot_vs_full"] for x in real if "headless_slot_vs_full" in x]
         if slot:
             print(f"  one-slot change / full redraw of the dress-up scene, window "
@@ -277,6 +298,11 @@ def main():
                   f"{'met' if statistics.median(slot) <= 0.25 else 'NOT met'} in the window, "
                   f"{'met' if drawn and statistics.median(drawn) <= 0.25 else 'NOT met'} "
                   f"for the drawing")
+        if match_ms is not None:
+            print(f"  whole bridal match headless, start to exit: {match_ms:.1f} ms (match_bench), "
+                  f"goal <= 70 ms: {'met' if match_ms <= 70 else 'NOT met'}")
+        else:
+            print("  whole bridal match: match_bench is missing or failed")
     finally:
         shutil.rmtree(work, ignore_errors=True)
         if held:

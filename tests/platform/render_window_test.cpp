@@ -176,10 +176,10 @@ TEST_F(WindowTest, SlightChangesOfAQuietScreenAreCalmUntilInputOrABigChange) {
     EXPECT_TRUE(display_->render(*engine_));
     EXPECT_FALSE(display_->lastFrameCalm()) << "a change over much of the picture";
 
-    start({.calmAfterSeconds = 1});
+    start({.calmAfterSeconds = 2});
     EXPECT_FALSE(drift(4)) << "the window has just opened";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    EXPECT_TRUE(drift(4)) << "a second later";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_TRUE(drift(4)) << "two seconds later";
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     SDL_PushEvent(&motion);

@@ -21,32 +21,35 @@ XConnection xConnectionOf(SDL_Window* window) {
     return c;
 }
 
-bool xInputWaiting(const XConnection& connection) {
+namespace {
+// Whether the connection has something for us, waiting up to `ms` for it. Events read along
+// with a reply (the window update waits for one each frame) are in Xlib's queue already;
+// anything else is still on the socket. True when it cannot tell. Only for a connection on X.
+bool inputWithin(const XConnection& connection, int ms) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (!connection.display || connection.fd < 0) return true;
-    // Events read along with a reply (the window update waits for one each frame) are in
-    // Xlib's queue; anything else is still on the socket.
     if (QLength(static_cast<::Display*>(connection.display)) > 0) return true;
     pollfd p{connection.fd, POLLIN, 0};
-    return poll(&p, 1, 0) != 0;
+    return poll(&p, 1, ms) != 0;  // an error: cannot tell, so something may be there
 #else
     (void)connection;
+    (void)ms;
     return true;
 #endif
 }
 
+bool onX(const XConnection& connection) {
+    return connection.display && connection.fd >= 0;
+}
+}  // namespace
+
+bool xInputWaiting(const XConnection& connection) {
+    return !onX(connection) || inputWithin(connection, 0);
+}
+
 bool xWaitForInput(const XConnection& connection, int ms) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (!connection.display || connection.fd < 0) return false;
-    if (QLength(static_cast<::Display*>(connection.display)) > 0) return true;
-    pollfd p{connection.fd, POLLIN, 0};
-    poll(&p, 1, ms);
+    if (!onX(connection)) return false;
+    inputWithin(connection, ms);
     return true;
-#else
-    (void)connection;
-    (void)ms;
-    return false;
-#endif
 }
 
 }  // namespace platform
